@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// One sub-command of jigsaw-tool: its name, a usage line, one line of help, and what it runs.
+// A command returns the process exit code; bad arguments raise UsageError.
+struct ToolCommand {
+    std::string name;
+    std::string usage;
+    std::string summary;
+    std::function<int(const std::vector<std::string>& args)> run;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+// Every command the tool knows, in the order --help lists them.
+const std::vector<ToolCommand>& ToolCommands();

@@ -1,0 +1,263 @@
+#include "rtl/PzStreamFunc.h"
+
+#include "rtl/Exceptions.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace rtl {
+
+namespace {
+
+constexpr int64_t kBlockChunk = 10000;
+
+const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int Base64Value(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
+}
+
+void CopyInChunks(TStream& from, TStream& to, int64_t count)
+{
+    std::vector<uint8_t> buffer(static_cast<size_t>(std::min(count, kBlockChunk)));
+    for (int64_t left = count; left > 0;) {
+        const int64_t n = std::min(left, kBlockChunk);
+        from.ReadBuffer(buffer.data(), n);
+        to.WriteBuffer(buffer.data(), n);
+        left -= n;
+    }
+}
+
+} // namespace
+
+const TPzStreamFunc& StreamFunc()
+{
+    static const TPzStreamFunc instance;
+    return instance;
+}
+
+void TPzStreamFunc::WriteByte(uint8_t value, TStream& stream) const
+{
+    stream.WriteBuffer(&value, 1);
+}
+
+void TPzStreamFunc::WriteWord(uint16_t value, TStream& stream) const
+{
+    const uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+    stream.WriteBuffer(bytes, 2);
+}
+
+void TPzStreamFunc::WriteInteger(int32_t value, TStream& stream) const
+{
+    const auto v = static_cast<uint32_t>(value);
+    const uint8_t bytes[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                              static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+    stream.WriteBuffer(bytes, 4);
+}
+
+void TPzStreamFunc::WriteString(const std::string& text, TStream& stream) const
+{
+    WriteInteger(static_cast<int32_t>(text.size()), stream);
+    stream.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+}
+
+uint8_t TPzStreamFunc::ReadByte(TStream& stream) const
+{
+    uint8_t value = 0;
+    stream.ReadBuffer(&value, 1);
+    return value;
+}
+
+uint16_t TPzStreamFunc::ReadWord(TStream& stream) const
+{
+    uint8_t bytes[2];
+    stream.ReadBuffer(bytes, 2);
+    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+int32_t TPzStreamFunc::ReadInteger(TStream& stream) const
+{
+    uint8_t bytes[4];
+    stream.ReadBuffer(bytes, 4);
+    return static_cast<int32_t>(uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) |
+                                (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24));
+}
+
+std::string TPzStreamFunc::ReadString(TStream& stream) const
+{
+    const int32_t n = ReadInteger(stream);
+    return n <= 0 ? std::string() : ReadChars(stream, n);
+}
+
+std::string TPzStreamFunc::ReadChars(TStream& stream, int32_t count) const
+{
+    if (count <= 0)
+        return {};
+    stream.RequireRemaining(count);
+    std::string text(static_cast<size_t>(count), '\0');
+    stream.ReadBuffer(text.data(), count);
+    return text;
+}
+
+void TPzStreamFunc::WriteBlock(TStream* source, TStream& stream) const
+{
+    if (!source) {
+        WriteInteger(0, stream);
+        return;
+    }
+    const int64_t size = source->Size();
+    WriteInteger(static_cast<int32_t>(size), stream);
+    source->SetPosition(0);
+    CopyInChunks(*source, stream, size);
+}
+
+void TPzStreamFunc::ReadBlock(TStream& target, TStream& stream) const
+{
+    const int32_t n = ReadInteger(stream);
+    if (n < 0)
+        throw EReadError();
+    stream.RequireRemaining(n);
+    target.SetSize(n);
+    target.SetPosition(0);
+    CopyInChunks(stream, target, n);
+    target.SetPosition(0);
+}
+
+void TPzStreamFunc::CompressStream(const TMemoryStream& source, TMemoryStream& target) const
+{
+    target.Clear();
+    const std::vector<uint8_t>& in = source.Bytes();
+    uLongf capacity = compressBound(static_cast<uLong>(in.size()));
+    std::vector<uint8_t> out(capacity);
+    if (compress2(out.data(), &capacity, in.data(), static_cast<uLong>(in.size()),
+                  Z_DEFAULT_COMPRESSION) != Z_OK)
+        return;
+    out.resize(capacity);
+    target = TMemoryStream(std::move(out));
+}
+
+void TPzStreamFunc::DecompressStream(const TMemoryStream& source, TMemoryStream& target,
+                                     int64_t limit) const
+{
+    target.Clear();
+    const std::vector<uint8_t>& in = source.Bytes();
+    if (in.empty())
+        return;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return;
+    z.next_in = const_cast<Bytef*>(in.data());
+    z.avail_in = static_cast<uInt>(in.size());
+
+    const size_t step = std::max<size_t>(256, (in.size() + 255) / 256 * 256);
+    std::vector<uint8_t> out;
+    int status = Z_OK;
+    while (status == Z_OK) {
+        if (static_cast<int64_t>(out.size()) >= limit)
+            break;
+        const size_t produced = out.size();
+        out.resize(std::min<size_t>(produced + step, static_cast<size_t>(limit)));
+        z.next_out = out.data() + produced;
+        z.avail_out = static_cast<uInt>(out.size() - produced);
+        status = inflate(&z, Z_NO_FLUSH);
+        out.resize(out.size() - z.avail_out);
+        if (status == Z_BUF_ERROR && z.avail_in == 0)
+            break; // input ended before the stream did
+        if (status == Z_BUF_ERROR)
+            status = Z_OK;
+    }
+    inflateEnd(&z);
+    if (status != Z_STREAM_END)
+        return;
+    target = TMemoryStream(std::move(out));
+}
+
+std::string TPzStreamFunc::EncodeBase64(TStream& stream) const
+{
+    stream.SetPosition(0);
+    const int64_t size = stream.Size();
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    stream.ReadBuffer(bytes.data(), size);
+
+    std::string text;
+    text.reserve(static_cast<size_t>((size + 2) / 3 * 4));
+    size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const uint32_t v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+        text += kAlphabet[(v >> 18) & 63];
+        text += kAlphabet[(v >> 12) & 63];
+        text += kAlphabet[(v >> 6) & 63];
+        text += kAlphabet[v & 63];
+    }
+    const size_t rest = bytes.size() - i;
+    if (rest == 1) {
+        const uint32_t v = bytes[i] << 16;
+        text += kAlphabet[(v >> 18) & 63];
+        text += kAlphabet[(v >> 12) & 63];
+        text += "==";
+    } else if (rest == 2) {
+        const uint32_t v = (bytes[i] << 16) | (bytes[i + 1] << 8);
+        text += kAlphabet[(v >> 18) & 63];
+        text += kAlphabet[(v >> 12) & 63];
+        text += kAlphabet[(v >> 6) & 63];
+        text += '=';
+    }
+    return text;
+}
+
+bool TPzStreamFunc::DecodeBase64(const std::string& text, TStream& stream) const
+{
+    stream.SetSize(0);
+    stream.SetPosition(0);
+    uint32_t accumulator = 0;
+    int count = 0;
+    auto put = [&](int n) {
+        const uint8_t bytes[3] = {static_cast<uint8_t>(accumulator >> 16),
+                                  static_cast<uint8_t>(accumulator >> 8),
+                                  static_cast<uint8_t>(accumulator)};
+        stream.WriteBuffer(bytes, n);
+    };
+    for (char c : text) {
+        if (c == '=') {
+            // Padding shifts without counting, as the writers of this format expect.
+            accumulator = (accumulator << 6) & 0xFFFFFF;
+            continue;
+        }
+        const int value = Base64Value(c);
+        if (value < 0)
+            return false;
+        accumulator = ((accumulator << 6) | static_cast<uint32_t>(value)) & 0xFFFFFF;
+        count = (count + 1) % 4;
+        if (count == 0) {
+            put(3);
+            accumulator = 0;
+        }
+    }
+    switch (count) {
+    case 0:
+        return true;
+    case 2:
+        put(1);
+        return true;
+    case 3:
+        put(2);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace rtl
