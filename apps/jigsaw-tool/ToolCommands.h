@@ -17,5 +17,11 @@ struct UsageError {
     std::string message;
 };
 
-// Every command the tool knows, in the order --help lists them.
+// Every registered command, sorted by name.
 const std::vector<ToolCommand>& ToolCommands();
+
+// A command file registers its command with one static instance:
+//     static const RegisterToolCommand reg{{"cut", "cut PICTURE ...", "Cuts ...", RunCut}};
+struct RegisterToolCommand {
+    explicit RegisterToolCommand(ToolCommand command);
+};
