@@ -1,5 +1,6 @@
 #include "package/ActionGroup.h"
 
+#include "package/ListIndex.h"
 #include "package/ScriptChunks.h"
 #include "package/StreamIO.h"
 #include "rtl/MemoryStream.h"
@@ -18,15 +19,13 @@ TActionItem& TActionGroup::AddAction()
 
 void TActionGroup::DeleteAction(int index)
 {
-    Actions(index);
+    CheckedItem(actions_, index);
     actions_.erase(actions_.begin() + index);
 }
 
 TActionItem& TActionGroup::Actions(int index) const
 {
-    if (index < 0 || index >= ActionCount())
-        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
-    return *actions_[static_cast<size_t>(index)];
+    return *CheckedItem(actions_, index);
 }
 
 bool TActionGroup::HasActionID(int32_t id) const

@@ -1,33 +1,22 @@
 #include "package/ActionItem.h"
 
 #include "package/ActionGroup.h"
+#include "package/IdGenerator.h"
+#include "package/ListIndex.h"
 #include "package/ScriptChunks.h"
 #include "package/StreamIO.h"
 #include "rtl/MemoryStream.h"
-#include "services/PzFunc.h"
 
 namespace package {
 
 namespace {
 
-constexpr int32_t kIdRange = 2147483647; // IDs are drawn from 0..2147483646
-
-[[noreturn]] void IndexError(int index)
-{
-    throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
-}
-
 } // namespace
 
 void TActionItem::SetActionGroup(TActionGroup* group)
 {
-    if (!group_ && group) {
-        int32_t id;
-        do
-            id = services::StandardFunc().Random(kIdRange);
-        while (group->HasActionID(id));
-        id_ = id;
-    }
+    if (!group_ && group)
+        id_ = static_cast<int32_t>(DrawId([group](uint32_t id) { return !group->HasActionID(static_cast<int32_t>(id)); }));
     group_ = group;
 }
 
@@ -41,15 +30,13 @@ TScriptItem& TActionItem::AddScript()
 
 void TActionItem::DeleteScript(int index)
 {
-    Scripts(index);
+    CheckedItem(scripts_, index);
     scripts_.erase(scripts_.begin() + index);
 }
 
 TScriptItem& TActionItem::Scripts(int index) const
 {
-    if (index < 0 || index >= ScriptCount())
-        IndexError(index);
-    return *scripts_[static_cast<size_t>(index)];
+    return *CheckedItem(scripts_, index);
 }
 
 void TActionItem::Run() const

@@ -1,5 +1,6 @@
 #include "package/ScriptParameter.h"
 
+#include "package/ListIndex.h"
 #include "package/ScriptChunks.h"
 #include "package/StreamIO.h"
 
@@ -34,15 +35,13 @@ void TScriptParameter::AddInteger(int32_t value)
 
 void TScriptParameter::Delete(int index)
 {
-    Items(index);
+    CheckedItem(items_, index);
     items_.erase(items_.begin() + index);
 }
 
 const TScriptParam& TScriptParameter::Items(int index) const
 {
-    if (index < 0 || index >= Count())
-        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
-    return items_[static_cast<size_t>(index)];
+    return CheckedItem(items_, index);
 }
 
 bool TScriptParameter::operator==(const TScriptParameter& other) const

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "rtl/Stream.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace package {
+
+// One entry of a high-score table; time -1 marks an empty slot.
+struct THighScoreData {
+    std::string name;
+    int32_t time = -1;
+    uint8_t level = 0;
+
+    bool operator==(const THighScoreData&) const = default;
+};
+
+// The best game times per level (0 Easy, 1 Normal, 2 Hard, 3 Very Easy), shortest first, and
+// their file: "HGSC", a tagged table per level that has entries, end tag 4320.
+class THighScore {
+public:
+    static constexpr int kLevels = 4;
+    static constexpr int kShown = 10;
+    static constexpr uint16_t kEndTag = 4320;
+    static constexpr uint16_t kFirstLevelTag = 4321;
+
+    // Entries with a level outside 0..3 are not stored.
+    void AddEntry(const THighScoreData& entry);
+    // A copy of the entry, or an empty entry for an index outside the list.
+    THighScoreData GetEntry(int level, int index) const;
+    int Count(int level) const;
+    // Whether a game of that time enters the first ten of the level, and at which position
+    // (-1 when it does not).
+    bool Qualifies(int level, int32_t time, int* position = nullptr) const;
+    bool Changed() const { return changed_; }
+
+    void SaveToStream(rtl::TStream& stream) const;
+    // A stream without the signature leaves the table as it was; a short one raises EReadError.
+    void LoadFromStream(rtl::TStream& stream);
+    // Written through a temporary file in the same folder, renamed over the target.
+    void SaveToFile(const std::string& path) const;
+    void LoadFromFile(const std::string& path);
+
+private:
+    std::array<std::vector<THighScoreData>, kLevels> levels_;
+    bool changed_ = false;
+};
+
+} // namespace package

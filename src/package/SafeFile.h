@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace package {
+
+// Writes bytes to a temporary file in the target's folder and renames it over the target, so
+// a failure never destroys the old file. Raises rtl::EFOpenError or rtl::EWriteError.
+void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes);
+
+} // namespace package

@@ -1,0 +1,160 @@
+#include "package/HighScore.h"
+#include "rtl/Exceptions.h"
+#include "rtl/MemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace package;
+using rtl::TMemoryStream;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+Bytes Save(const THighScore& table)
+{
+    TMemoryStream s;
+    table.SaveToStream(s);
+    return s.Bytes();
+}
+
+void Load(THighScore& table, const Bytes& bytes)
+{
+    TMemoryStream s(bytes);
+    table.LoadFromStream(s);
+}
+
+std::vector<int32_t> Times(const THighScore& table, int level)
+{
+    std::vector<int32_t> times;
+    for (int i = 0; i < table.Count(level); ++i)
+        times.push_back(table.GetEntry(level, i).time);
+    return times;
+}
+
+} // namespace
+
+TEST(HighScore, FileBytes)
+{
+    THighScore table;
+    EXPECT_EQ(Save(table), (Bytes{'H', 'G', 'S', 'C', 0xE0, 0x10}));
+    table.AddEntry({"Ann", 75, 0});
+    EXPECT_EQ(Save(table), (Bytes{'H', 'G', 'S', 'C', 0xE1, 0x10, 16, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 'A', 'n',
+                                  'n', 0x4B, 0, 0, 0, 0, 0xE0, 0x10}));
+}
+
+TEST(HighScore, InsertsByTimeKeepingEqualTimesInArrivalOrder)
+{
+    THighScore table;
+    EXPECT_FALSE(table.Changed());
+    table.AddEntry({"first", 50, 2});
+    table.AddEntry({"fast", 40, 2});
+    table.AddEntry({"second", 50, 2});
+    table.AddEntry({"nowhere", 1, 4});
+    EXPECT_TRUE(table.Changed());
+    EXPECT_EQ(Times(table, 2), (std::vector<int32_t>{40, 50, 50}));
+    EXPECT_EQ(table.GetEntry(2, 1).name, "first");
+    EXPECT_EQ(table.GetEntry(2, 2).name, "second");
+    EXPECT_EQ(table.GetEntry(2, 3), THighScoreData());
+    EXPECT_EQ(table.GetEntry(4, 0).time, -1);
+    for (int level : {0, 1, 3})
+        EXPECT_EQ(table.Count(level), 0);
+}
+
+TEST(HighScore, QualifyingLooksAtTheFirstTen)
+{
+    THighScore table;
+    int position = 0;
+    EXPECT_TRUE(table.Qualifies(1, 500, &position));
+    EXPECT_EQ(position, 0);
+    for (int t = 10; t <= 100; t += 10)
+        table.AddEntry({"p", t, 1});
+    EXPECT_FALSE(table.Qualifies(1, 100, &position));
+    EXPECT_EQ(position, -1);
+    EXPECT_TRUE(table.Qualifies(1, 99, &position));
+    EXPECT_EQ(position, 9);
+    EXPECT_TRUE(table.Qualifies(1, 5, &position));
+    EXPECT_EQ(position, 0);
+
+    // An eleventh entry is kept and stored, though only ten are shown.
+    table.AddEntry({"late", 99, 1});
+    EXPECT_EQ(table.Count(1), 11);
+    THighScore read;
+    Load(read, Save(table));
+    EXPECT_EQ(Times(read, 1), Times(table, 1));
+    EXPECT_EQ(read.GetEntry(1, 9).name, "late");
+}
+
+TEST(HighScore, ReadingTakesTablesAsStored)
+{
+    // Two tables in descending order with an odd level byte, and a stray word between them.
+    Bytes file{'H', 'G', 'S', 'C'};
+    auto table = [&](uint16_t tag, std::vector<std::pair<int32_t, uint8_t>> entries) {
+        file.push_back(static_cast<uint8_t>(tag)), file.push_back(static_cast<uint8_t>(tag >> 8));
+        for (int i = 0; i < 4; ++i)
+            file.push_back(0); // S is not relied on
+        file.push_back(static_cast<uint8_t>(entries.size())), file.insert(file.end(), {0, 0, 0});
+        for (auto [time, level] : entries) {
+            file.insert(file.end(), {1, 0, 0, 0, 'x'});
+            for (int i = 0; i < 4; ++i)
+                file.push_back(static_cast<uint8_t>(time >> (8 * i)));
+            file.push_back(level);
+        }
+    };
+    table(4324, {{30, 7}, {20, 3}});
+    file.insert(file.end(), {0x34, 0x12});
+    table(4322, {{5, 1}});
+    file.insert(file.end(), {0xE0, 0x10});
+
+    THighScore read;
+    read.AddEntry({"old", 1, 3});
+    Load(read, file);
+    EXPECT_FALSE(read.Changed());
+    EXPECT_EQ(Times(read, 3), (std::vector<int32_t>{30, 20}));
+    EXPECT_EQ(read.GetEntry(3, 0).level, 7);
+    EXPECT_EQ(Times(read, 1), (std::vector<int32_t>{5}));
+}
+
+TEST(HighScore, BadFiles)
+{
+    THighScore table;
+    table.AddEntry({"kept", 9, 0});
+    Load(table, {'H', 'G', 'S', 'X', 0xE0, 0x10});
+    Load(table, {'H', 'G'});
+    EXPECT_EQ(table.Count(0), 1);
+
+    table.AddEntry({"Bob", 12, 3});
+    const Bytes good = Save(table);
+    for (size_t cut = 4; cut < good.size(); ++cut) {
+        THighScore target;
+        EXPECT_THROW(Load(target, Bytes(good.begin(), good.begin() + cut)), rtl::EReadError) << cut;
+    }
+    // A huge entry count is refused before anything is reserved.
+    THighScore target;
+    EXPECT_THROW(Load(target, {'H', 'G', 'S', 'C', 0xE1, 0x10, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}),
+                 rtl::EReadError);
+}
+
+TEST(HighScore, FileIsReplacedWhole)
+{
+    QTemporaryDir dir;
+    const std::string path = QDir(dir.path()).filePath(QStringLiteral("JigsawHighScore.dat")).toStdString();
+    THighScore table;
+    table.AddEntry({"Ann", 75, 0});
+    table.SaveToFile(path);
+    table.AddEntry({"Bob", 70, 0});
+    table.SaveToFile(path);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left
+
+    THighScore read;
+    read.AddEntry({"x", 1, 1});
+    read.LoadFromFile(path);
+    EXPECT_FALSE(read.Changed());
+    EXPECT_EQ(Times(read, 0), (std::vector<int32_t>{70, 75}));
+
+    EXPECT_THROW(table.SaveToFile(dir.path().toStdString() + "/missing/folder/x.dat"), rtl::EFOpenError);
+    EXPECT_THROW(read.LoadFromFile(dir.path().toStdString() + "/none.dat"), rtl::EFOpenError);
+}
