@@ -1,0 +1,80 @@
+#include "graphics/Bitmap32.h"
+#include "graphics/Blend.h"
+
+#include "rtl/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace graphics;
+
+namespace {
+
+// The definition of the blend, written plainly with real arithmetic.
+uint8_t Reference(double s, double d, double w)
+{
+    return static_cast<uint8_t>(std::floor((s * w + d * (255 - w)) / 255 + 0.5));
+}
+
+} // namespace
+
+TEST(Blend, PixelMatchesTheDefinitionForEveryWeight)
+{
+    for (uint32_t w = 0; w <= 255; ++w) {
+        for (uint32_t s = 0; s <= 255; s += 3) {
+            for (uint32_t d = 0; d <= 255; d += 5) {
+                const TColor32 src = Color32(s, 255 - s, s / 2, 77);
+                const TColor32 dst = Color32(d, d / 3, 255 - d, d);
+                const TColor32 out = BlendPixel(src, dst, w);
+                ASSERT_EQ(RedOf(out), Reference(s, d, w)) << s << " " << d << " " << w;
+                ASSERT_EQ(GreenOf(out), Reference(255 - s, d / 3, w));
+                ASSERT_EQ(BlueOf(out), Reference(s / 2, 255 - d, w));
+                // Alpha: the source counts as fully covering by its weight.
+                ASSERT_EQ(AlphaOf(out), Reference(255, d, w));
+            }
+        }
+    }
+    EXPECT_EQ(AlphaOf(BlendPixel(0x10203040, 0xFF000000, 0x40)), 255); // opaque stays opaque
+}
+
+TEST(Blend, RowsMatchThePixelBlendIncludingMasterAlphaAndTails)
+{
+    rtl::TRandom random(7);
+    for (uint32_t master : {255u, 200u, 128u, 1u, 0u}) {
+        for (int n : {0, 1, 3, 4, 7, 64, 67}) {
+            std::vector<TColor32> src(n), dst(n), expected(n);
+            for (int i = 0; i < n; ++i) {
+                // Mix of fully transparent, opaque and partial pixels, also in runs of four.
+                const uint32_t kind = random.Next(4);
+                const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : uint32_t(random.Next(256));
+                src[i] = (alpha << 24) | uint32_t(random.Next(0x1000000));
+                dst[i] = uint32_t(random.Next(0x10000)) << 16 | uint32_t(random.Next(0x10000));
+                const uint32_t w = BlendWeight(src[i], master);
+                expected[i] = w == 0 ? dst[i] : w == 255 ? src[i] : BlendPixel(src[i], dst[i], w);
+            }
+            BlendRow(dst.data(), src.data(), n, master);
+            ASSERT_EQ(dst, expected) << "master " << master << " n " << n;
+        }
+    }
+    std::vector<TColor32> dst(9, 0xFF102030);
+    BlendColorRow(dst.data(), 9, 0x80FFFFFF, 0x80);
+    for (TColor32 c : dst)
+        EXPECT_EQ(c, BlendPixel(0x80FFFFFF, 0xFF102030, 0x80));
+}
+
+TEST(Blend, FastPathsKeepOrCopy)
+{
+    std::vector<TColor32> dst(8, 0xFF112233);
+    const std::vector<TColor32> clear(8, 0x00FFFFFF);
+    BlendRow(dst.data(), clear.data(), 8, 255);
+    EXPECT_EQ(dst, std::vector<TColor32>(8, 0xFF112233));
+    const std::vector<TColor32> solid(8, 0xFF445566);
+    BlendRow(dst.data(), solid.data(), 8, 255);
+    EXPECT_EQ(dst, solid);
+    // Master alpha 0 hides even opaque pixels.
+    const std::vector<TColor32> other(8, 0xFF000000);
+    BlendRow(dst.data(), other.data(), 8, 0);
+    EXPECT_EQ(dst, solid);
+}
