@@ -191,9 +191,10 @@ void TBitmap32::CopyFrom(const TBitmap32& source, const TRect& rect)
     SetSize(std::max(rect.Width(), 0), std::max(rect.Height(), 0));
     Clear(0);
     const TRect inside = rect.Intersect(source.BoundsRect());
-    for (int y = inside.Top; y < inside.Bottom; ++y)
-        std::memcpy(ScanLine(y - rect.Top) + (inside.Left - rect.Left), source.ScanLine(y) + inside.Left,
-                    static_cast<size_t>(std::max(inside.Width(), 0)) * sizeof(TColor32));
+    if (!inside.IsEmpty())
+        for (int y = inside.Top; y < inside.Bottom; ++y)
+            std::memcpy(ScanLine(y - rect.Top) + (inside.Left - rect.Left), source.ScanLine(y) + inside.Left,
+                        static_cast<size_t>(inside.Width()) * sizeof(TColor32));
     drawMode_ = source.drawMode_;
     masterAlpha_ = source.masterAlpha_;
     resampler_ = source.resampler_;

@@ -1,0 +1,214 @@
+#include "skins/PzThemeBitmap.h"
+
+#include "graphics/BmpCodec.h"
+#include "rtl/PzStreamFunc.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace skins;
+using graphics::TBitmap32;
+
+namespace {
+
+// Every pixel distinct: red = x, green = y.
+TBitmap32 Numbered(int w, int h)
+{
+    TBitmap32 b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.SetPixel(x, y, graphics::Color32(static_cast<uint8_t>(x), static_cast<uint8_t>(y), 0));
+    return b;
+}
+
+std::pair<int, int> SizeOf(const TBitmap32& b)
+{
+    return {b.Width(), b.Height()};
+}
+
+TPzThemeBitmapItem& AddItem(TPzThemeBitmapCollection& c, const std::string& name, uint8_t rule, const TBitmap32& picture)
+{
+    TPzThemeBitmapItem& item = c.Add();
+    item.SkinName = name;
+    item.SplitType = rule;
+    item.SetBitmap(picture);
+    return item;
+}
+
+} // namespace
+
+TEST(ThemeBitmap, FrameRuleCutsThirteenPartsOfTheTableSizes)
+{
+    TPzThemeBitmapCollection c;
+    TPzThemeBitmapItem& item = AddItem(c, "button", 3, Numbered(80, 30));
+    item.Width = 40;
+    item.Height = 30;
+    item.Border = 5;
+    item.SplitCount = 2;
+    item.Cut();
+    ASSERT_EQ(item.PartCount(), 26);
+    const std::pair<int, int> sizes[13] = {{5, 5},  {30, 5}, {5, 5},  {5, 20}, {5, 20}, {5, 20}, {5, 20},
+                                           {5, 20}, {5, 20}, {5, 5},  {30, 5}, {5, 5},  {30, 20}};
+    for (int n = 0; n < 13; ++n)
+        EXPECT_EQ(SizeOf(item.Part(n)), sizes[n]) << n;
+    // Where the parts come from: frame 1 starts at column 40.
+    EXPECT_EQ(item.Part(12).Pixel(0, 0), graphics::Color32(5, 5, 0));
+    EXPECT_EQ(item.Part(8).Pixel(0, 0), graphics::Color32(35, 5, 0));
+    EXPECT_EQ(item.Part(11).Pixel(4, 4), graphics::Color32(39, 29, 0));
+    EXPECT_EQ(item.Part(13 + 10).Pixel(0, 0), graphics::Color32(45, 25, 0));
+    EXPECT_EQ(item.Part(0).DrawMode(), graphics::TDrawMode::Blend);
+    EXPECT_THROW(item.Part(26), rtl::EListError);
+    EXPECT_THROW(item.Part(-1), rtl::EListError);
+}
+
+TEST(ThemeBitmap, FrameRuleMakesTheTransparentColourClear)
+{
+    TPzThemeBitmapCollection c;
+    TBitmap32 picture(10, 10);
+    picture.Clear(0xFFFF00FF);
+    picture.SetPixel(5, 5, 0xFF00FF00);
+    TPzThemeBitmapItem& item = AddItem(c, "x", 3, picture);
+    item.Width = item.Height = 10;
+    item.Border = 2;
+    item.TransparentColor = 0xFF00FF; // magenta as blue-green-red
+    item.Cut();
+    EXPECT_EQ(graphics::AlphaOf(item.Part(0).Pixel(0, 0)), 0);
+    EXPECT_EQ(item.Part(12).Pixel(3, 3), 0xFF00FF00u);
+}
+
+TEST(ThemeBitmap, ThreeSliceRulesCutMarginsForEveryGroup)
+{
+    TPzThemeBitmapCollection c;
+    TPzThemeBitmapItem& top = AddItem(c, "top", 0, Numbered(50, 12));
+    top.Width = 50;
+    top.Height = 12;
+    top.Left = 8;
+    top.Right = 6;
+    top.Top = 1;
+    top.Bottom = 2;
+    top.SplitCount = 2;
+    top.Cut();
+    ASSERT_EQ(top.PartCount(), 6);
+    EXPECT_EQ(SizeOf(top.Part(0)), std::make_pair(8, 9));
+    EXPECT_EQ(SizeOf(top.Part(1)), std::make_pair(36, 9));
+    EXPECT_EQ(SizeOf(top.Part(2)), std::make_pair(6, 9));
+    EXPECT_EQ(top.Part(2).Pixel(0, 0), graphics::Color32(44, 1, 0));
+    EXPECT_EQ(top.Part(5), top.Part(2)); // every group from the same region
+
+    TPzThemeBitmapItem& left = AddItem(c, "left", 1, Numbered(12, 40));
+    left.Width = 12;
+    left.Height = 40;
+    left.Top = 7;
+    left.Cut();
+    ASSERT_EQ(left.PartCount(), 3);
+    EXPECT_EQ(SizeOf(left.Part(0)), std::make_pair(12, 7));
+    EXPECT_EQ(SizeOf(left.Part(1)), std::make_pair(12, 33));
+    EXPECT_TRUE(left.Part(2).Empty()); // Bottom is 0
+    EXPECT_EQ(left.Part(1).Pixel(11, 0), graphics::Color32(11, 7, 0));
+
+    TPzThemeBitmapItem& plain = AddItem(c, "plain", 0, Numbered(10, 10));
+    plain.Width = plain.Height = 10;
+    plain.Cut();
+    EXPECT_EQ(plain.PartCount(), 3);
+    EXPECT_TRUE(plain.Part(1).Empty()); // no margins: nothing to cut
+
+    TPzThemeBitmapItem& whole = AddItem(c, "whole", 2, Numbered(6, 4));
+    whole.Cut();
+    ASSERT_EQ(whole.PartCount(), 1);
+    EXPECT_EQ(SizeOf(whole.Part(0)), std::make_pair(6, 4));
+}
+
+TEST(ThemeBitmap, GridRulesCutRowMajorAndRefuseTooManyCells)
+{
+    TPzThemeBitmapCollection c;
+    TPzThemeBitmapItem& grid = AddItem(c, "grid", 4, Numbered(57, 20)); // 3 x 2 whole cells of 19 x 10
+    grid.Width = 19;
+    grid.Height = 10;
+    grid.Cut();
+    ASSERT_EQ(grid.PartCount(), 13);
+    EXPECT_EQ(grid.Part(2).Pixel(0, 0), graphics::Color32(38, 0, 0));
+    EXPECT_EQ(grid.Part(3).Pixel(0, 0), graphics::Color32(0, 10, 0));
+    EXPECT_TRUE(grid.Part(6).Empty());
+
+    TPzThemeBitmapItem& many = AddItem(c, "many", 4, Numbered(70, 20)); // 14 cells of 10 x 10
+    many.Width = many.Height = 10;
+    EXPECT_THROW(many.Cut(), rtl::EListError);
+    many.SplitType = 5;
+    many.Cut();
+    EXPECT_EQ(many.PartCount(), 25);
+    EXPECT_FALSE(many.Part(13).Empty());
+}
+
+TEST(ThemeBitmap, FindByNameIgnoresCaseCutsOnLookupAndTakesTheLastMatch)
+{
+    TPzThemeBitmapCollection c;
+    AddItem(c, "Button", 2, Numbered(3, 3));
+    TPzThemeBitmapItem& later = AddItem(c, "BUTTON", 2, Numbered(5, 5));
+    AddItem(c, "odd", 9, Numbered(5, 5)); // an unknown rule has no parts
+    EXPECT_EQ(later.PartCount(), 0);
+    EXPECT_EQ(c.FindByName("button"), &later);
+    EXPECT_EQ(later.PartCount(), 1);
+    EXPECT_EQ(c.FindByName("odd"), nullptr);
+    EXPECT_EQ(c.FindByName("missing"), nullptr);
+}
+
+TEST(ThemeBitmap, StreamRoundTripAndEarlyEnds)
+{
+    TPzThemeBitmapCollection c;
+    TPzThemeBitmapItem& frame = AddItem(c, "button", 3, Numbered(40, 30));
+    frame.Width = 40;
+    frame.Height = 30;
+    frame.Border = 5;
+    TBitmap32 translucent = Numbered(4, 4);
+    translucent.SetPixel(1, 1, 0x40123456);
+    TPzThemeBitmapItem& whole = AddItem(c, "glass", 2, translucent);
+    whole.Left = 1, whole.Top = 2, whole.Right = 3, whole.Bottom = 4;
+    rtl::TMemoryStream stream;
+    c.SaveToStream(stream);
+
+    TPzThemeBitmapCollection loaded;
+    AddItem(loaded, "old", 2, Numbered(1, 1)); // loading replaces what was there
+    stream.SetPosition(0);
+    loaded.LoadFromStream(stream);
+    ASSERT_EQ(loaded.Count(), 2);
+    EXPECT_EQ(loaded.Items(0).SkinName, "button");
+    EXPECT_EQ(loaded.Items(0).PartCount(), 13); // cut at once
+    EXPECT_EQ(loaded.Items(0).Bitmap(), frame.Bitmap());
+    EXPECT_EQ(loaded.Items(1).Bitmap(), translucent); // alpha survives
+    EXPECT_EQ(loaded.Items(1).Bottom, 4);
+    EXPECT_EQ(loaded.Items(1).SplitCount, 1);
+    EXPECT_EQ(stream.Position(), stream.Size());
+
+    // Every shorter stream fails with the stream read error; picture sizes are checked
+    // against the bytes left before anything is read.
+    for (int64_t cut = 0; cut < stream.Size(); cut += 7) {
+        rtl::TMemoryStream shorter(stream.Memory(), static_cast<size_t>(cut));
+        TPzThemeBitmapCollection target;
+        EXPECT_THROW(target.LoadFromStream(shorter), rtl::EReadError) << cut;
+    }
+    // A negative picture size.
+    rtl::TMemoryStream negative;
+    rtl::StreamFunc().WriteWord(1, negative);
+    rtl::StreamFunc().WriteByte(2, negative);
+    rtl::StreamFunc().WriteInteger(-5, negative);
+    negative.SetPosition(0);
+    EXPECT_THROW(loaded.LoadFromStream(negative), rtl::EReadError);
+}
+
+TEST(ThemeBitmap, SourceFileReplacesThePictureWhenItExists)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("edge.bmp")).toStdString();
+    rtl::TMemoryStream(graphics::EncodeBMP(Numbered(9, 9))).SaveToFile(path);
+    TPzThemeBitmapCollection c;
+    TPzThemeBitmapItem& item = AddItem(c, "edge", 2, Numbered(2, 2));
+    item.SetSource(dir.filePath(QStringLiteral("missing.bmp")).toStdString());
+    EXPECT_EQ(item.Bitmap().Width(), 2);
+    item.SetSource(path);
+    EXPECT_EQ(item.Source(), path);
+    EXPECT_EQ(item.Bitmap().Width(), 9);
+    TPzThemeBitmapItem loose; // not in a collection: the name is only stored
+    loose.SetSource(path);
+    EXPECT_TRUE(loose.Bitmap().Empty());
+}
