@@ -1,6 +1,7 @@
 #include "package/JigsawProject2.h"
 
 #include "package/IdGenerator.h"
+#include "package/ProjectPreview.h"
 #include "package/ProjectStreamReader.h"
 #include "package/ProjectStreamWriter.h"
 #include "rtl/FileStream.h"
@@ -64,6 +65,7 @@ void TJigsawProject2::BuildDefaultMenus()
 
 void TJigsawProject2::SaveToStream(rtl::TStream& stream)
 {
+    UpdatePreview(*this);
     TProjectStreamWriter(*this).Write(stream);
 }
 

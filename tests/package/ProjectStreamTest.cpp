@@ -2,7 +2,8 @@
 #include "TestPictures.h"
 
 #include "package/JigsawProject2.h"
-#include "package/ProjectStreamWriter.h"
+#include "graphics/BmpCodec.h"
+#include "package/ProjectPreview.h"
 #include "rtl/Exceptions.h"
 #include "rtl/MemoryStream.h"
 
@@ -470,4 +471,32 @@ TEST(JigsawProject, PicturesAndIdentifiers)
     EXPECT_NE(p.NewSkinID(), 0u);
     EXPECT_NE(p.NewSkinButtonID(), 0u);
     EXPECT_NE(p.NewButtonLinkID(), 0u);
+}
+
+TEST(JigsawProject, PreviewThumbnailOfTheFirstPuzzlePicture)
+{
+    struct Case {
+        int w, h, pw, ph;
+    } cases[] = {{64, 48, 64, 48}, {65, 48, 62, 46}, {640, 480, 60, 45}, {10, 300, 2, 61}};
+    for (const Case& c : cases) {
+        const TPreviewSize size = PreviewSize(c.w, c.h);
+        EXPECT_EQ(size.width, c.pw) << c.w << "x" << c.h;
+        EXPECT_EQ(size.height, c.ph) << c.w << "x" << c.h;
+    }
+
+    TJigsawProject2 p;
+    p.AddPicture(TJigsawProject2::TPictureKind::Wallpaper, 0x10000).data = testpictures::Jpeg(8, 8);
+    p.PreviewThumbnail = {1, 2, 3};
+    Save(p);
+    EXPECT_EQ(p.PreviewThumbnail, (Bytes{1, 2, 3})); // no puzzle picture: unchanged
+
+    p.AddPicture(TJigsawProject2::TPictureKind::Puzzle, 9).data = testpictures::Jpeg(130, 40);
+    const Bytes stream = Save(p);
+    const graphics::TBitmap32 thumbnail = graphics::DecodeBMP(p.PreviewThumbnail);
+    EXPECT_EQ(thumbnail.Width(), PreviewSize(130, 40).width);
+    EXPECT_EQ(thumbnail.Height(), PreviewSize(130, 40).height);
+    EXPECT_EQ(p.PreviewThumbnail[28], 32); // bits per pixel
+    TJigsawProject2 read;
+    Load(read, stream);
+    EXPECT_EQ(read.PreviewThumbnail, p.PreviewThumbnail);
 }
