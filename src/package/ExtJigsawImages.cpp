@@ -1,0 +1,95 @@
+#include "package/ExtJigsawImages.h"
+
+#include "graphics/BmpCodec.h"
+#include "graphics/JpegCodec.h"
+#include "package/JigsawProject2.h"
+#include "rtl/PzStreamFunc.h"
+
+namespace package {
+
+void TExtJigsawImages::LoadFromStream(rtl::TStream& stream)
+{
+    const rtl::TPzStreamFunc& f = rtl::StreamFunc();
+    Items.clear();
+    stream.SetPosition(0);
+    if (stream.Size() < 2 || f.ReadWord(stream) != kPictureBlockTag)
+        return;
+    do {
+        const uint16_t tag = f.ReadWord(stream);
+        const auto length = static_cast<uint32_t>(f.ReadInteger(stream));
+        if (tag == kPictureEntryTag) {
+            TExtJigsawImage& item = Items.emplace_back();
+            item.ImageID = static_cast<uint32_t>(f.ReadInteger(stream));
+            item.ImgType = f.ReadByte(stream);
+            item.ImgFormat = f.ReadByte(stream);
+            stream.RequireRemaining(length);
+            item.Stream.resize(length);
+            stream.ReadBuffer(item.Stream.data(), length);
+        } else {
+            stream.RequireRemaining(length);
+            stream.Seek(length, rtl::SeekOrigin::Current);
+        }
+        if (tag == kPictureBlockEndTag)
+            break;
+    } while (stream.Position() < stream.Size());
+}
+
+} // namespace package
+
+namespace package {
+
+namespace {
+
+// The project holds JPEG data only: a BMP picture is converted; an unknown format (or a BMP
+// that cannot be decoded) leaves the picture without data.
+TBytes ProjectPictureData(const TExtJigsawImage& item)
+{
+    if (item.ImgFormat == uint8_t(TImageFormat::ifJPEG))
+        return item.Stream;
+    if (item.ImgFormat == uint8_t(TImageFormat::ifBMP)) {
+        try {
+            return graphics::EncodeJPEG(graphics::DecodeBMP(item.Stream));
+        } catch (const graphics::EGraphicsError&) {
+            return {};
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+void TExtJigsawImages::AssignTo(TJigsawProject2& project) const
+{
+    if (Items.empty())
+        return;
+
+    // Keep the background wallpaper index on the same picture while the puzzle pictures go.
+    auto& pictures = project.Pictures;
+    const int32_t background = project.BackgroundWallpaperIndex;
+    const bool backgroundKnown = background >= 0 && background < static_cast<int32_t>(pictures.size());
+    const bool backgroundStays = backgroundKnown && !IsPuzzlePictureID(pictures[static_cast<size_t>(background)].id);
+    int32_t newBackground = 0;
+    for (int32_t i = 0; backgroundStays && i < background; ++i)
+        if (!IsPuzzlePictureID(pictures[static_cast<size_t>(i)].id))
+            ++newBackground;
+    std::erase_if(pictures, [](const TBMPData& picture) { return IsPuzzlePictureID(picture.id); });
+    project.CountPictures();
+    if (backgroundStays)
+        project.BackgroundWallpaperIndex = newBackground;
+
+    for (size_t i = 0; i < Items.size(); ++i) {
+        const TExtJigsawImage& item = Items[i];
+        const auto kind = item.ImgType == uint8_t(TExtJigsawImageType::itWallpaper)
+                              ? TJigsawProject2::TPictureKind::Wallpaper
+                              : TJigsawProject2::TPictureKind::Puzzle;
+        TBMPData& picture = project.AddPicture(kind, item.ImageID);
+        picture.name = "Image#" + std::to_string(i);
+        picture.data = ProjectPictureData(item);
+        if (TPieceCountRecord* record = project.FindPieceCountRecord(picture.id)) {
+            record->minimum = 0;
+            record->maximum = 24;
+        }
+    }
+}
+
+} // namespace package
