@@ -1,0 +1,54 @@
+// jigsaw-tool pack: builds a project stream from a JSON manifest.
+#include "ProjectJson.h"
+#include "ToolCommands.h"
+
+#include "package/JigsawProject2.h"
+#include "package/SafeFile.h"
+#include "rtl/MemoryStream.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+#include <iostream>
+
+namespace {
+
+int RunPack(const std::vector<std::string>& args)
+{
+    if (args.size() != 2)
+        throw UsageError{"a manifest and an output file are needed"};
+    QFile file(QString::fromStdString(args[0]));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::cerr << "jigsaw-tool pack: cannot read " << args[0] << "\n";
+        return 1;
+    }
+    QJsonParseError error;
+    const QJsonDocument manifest = QJsonDocument::fromJson(file.readAll(), &error);
+    if (!manifest.isObject()) {
+        std::cerr << "jigsaw-tool pack: " << args[0] << ": " << error.errorString().toStdString() << " at offset "
+                  << error.offset << "\n";
+        return 1;
+    }
+
+    package::TJigsawProject2 project;
+    project.TemplateLibraryPath = (QCoreApplication::applicationDirPath() + QStringLiteral("/all.pzkt")).toStdString();
+    try {
+        projectjson::LoadManifest(manifest.object(), QFileInfo(file).absoluteDir(), project);
+    } catch (const projectjson::ManifestError& e) {
+        std::cerr << "jigsaw-tool pack: " << e.what() << "\n";
+        return 1;
+    }
+    rtl::TMemoryStream stream;
+    project.SaveToStream(stream);
+    package::WriteFileReplacing(args[1], stream.Bytes());
+    std::cout << args[1] << ": " << project.Pictures.size() << " pictures, " << project.Sounds.size() << " sounds, "
+              << stream.Size() << " bytes\n";
+    return 0;
+}
+
+const RegisterToolCommand reg{{"pack", "pack MANIFEST.json OUT.prj",
+                               "Builds a project from a JSON manifest (see docs/manifest.md).", RunPack}};
+
+} // namespace
