@@ -1,9 +1,15 @@
 #include "graphics/Resampler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace graphics {
 
@@ -98,9 +104,41 @@ void NearestTransfer(TBitmap32& target, const TRect& dst, const TRect& dstRect, 
     }
 }
 
-uint32_t ToByte(float v)
+// The kernel resampler works on the four bytes of a pixel in memory order, wherever the
+// machine keeps alpha, as four floats that the compiler keeps in one vector register.
+constexpr int kAlphaByte = std::endian::native == std::endian::little ? 3 : 0;
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int32_t __attribute__((vector_size(16)));
+using Byte4 = uint8_t __attribute__((vector_size(4)));
+
+Float4 Splat(float v)
 {
-    return static_cast<uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
+    return Float4{v, v, v, v};
+}
+
+// The lane of alpha set to one, the others to v.
+Float4 ColourLanes(float v)
+{
+    Float4 lanes = Splat(v);
+    lanes[kAlphaByte] = 1.0f;
+    return lanes;
+}
+
+// Rounded (the caller adds 0.5) and saturated to 0..255 per lane.
+TColor32 ToPixel(Float4 v)
+{
+#if defined(__SSE2__)
+    __m128i i = _mm_cvttps_epi32(reinterpret_cast<__m128>(v));
+    i = _mm_packs_epi32(i, i);
+    return static_cast<TColor32>(_mm_cvtsi128_si32(_mm_packus_epi16(i, i)));
+#else
+    v = v < 0.0f ? Splat(0) : v;
+    v = v > 255.0f ? Splat(255) : v;
+    const Byte4 bytes = __builtin_convertvector(__builtin_convertvector(v, Int4), Byte4);
+    TColor32 pixel;
+    std::memcpy(&pixel, &bytes, 4);
+    return pixel;
+#endif
 }
 
 void KernelTransfer(const Kernel& kernel, TBitmap32& target, const TRect& dst, const TRect& dstRect,
@@ -110,61 +148,56 @@ void KernelTransfer(const Kernel& kernel, TBitmap32& target, const TRect& dst, c
                                srcRect.Width(), valid.Left, valid.Right);
     const Taps rows = MakeTaps(kernel, dst.Top, dst.Bottom, dstRect.Top, dstRect.Height(), srcRect.Top,
                                srcRect.Height(), valid.Top, valid.Bottom);
-    // Horizontal pass into premultiplied floats (r·a, g·a, b·a, a), one source row at a time
-    // into a ring of the rows the vertical taps of one output row can span; the taps move
-    // down monotonically, so every source row is filtered once.
+    // Horizontal pass into premultiplied colour (colour times alpha, and alpha), one source
+    // row at a time into a ring of the rows the vertical taps of one output row can span; the
+    // taps move down monotonically, so every source row is filtered once.
     const size_t width = static_cast<size_t>(dst.Width());
+    const size_t sourceWidth = static_cast<size_t>(valid.Width());
     const int ringRows = *std::max_element(rows.count.begin(), rows.count.end());
-    std::vector<float> ring(width * 4 * static_cast<size_t>(ringRows));
+    std::vector<Float4> ring(width * static_cast<size_t>(ringRows));
     std::vector<int> ringRow(static_cast<size_t>(ringRows), -1);
-    auto filteredRow = [&](int sy) -> const float* {
+    std::vector<Float4> premultiplied(sourceWidth);
+    auto filteredRow = [&](int sy) -> const Float4* {
         const size_t slot = static_cast<size_t>(sy % ringRows);
-        float* out = ring.data() + width * 4 * slot;
+        Float4* out = ring.data() + width * slot;
         if (ringRow[slot] == sy)
             return out;
         ringRow[slot] = sy;
-        const TColor32* s = source.ScanLine(sy);
+        // The source row once as premultiplied floats; the taps then only multiply and add.
+        const TColor32* s = source.ScanLine(sy) + valid.Left;
+        for (size_t j = 0; j < sourceWidth; ++j) {
+            Byte4 bytes;
+            std::memcpy(&bytes, s + j, 4);
+            premultiplied[j] = __builtin_convertvector(bytes, Float4) * ColourLanes(bytes[kAlphaByte]);
+        }
         for (size_t i = 0; i < width; ++i) {
             const float* w = cols.weights.data() + cols.offset[i];
-            const TColor32* p = s + cols.first[i];
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int t = 0; t < cols.count[i]; ++t) {
-                const float pa = static_cast<float>(AlphaOf(p[t])) * w[t];
-                r += RedOf(p[t]) * pa;
-                g += GreenOf(p[t]) * pa;
-                b += BlueOf(p[t]) * pa;
-                a += pa;
-            }
-            out[4 * i] = r;
-            out[4 * i + 1] = g;
-            out[4 * i + 2] = b;
-            out[4 * i + 3] = a;
+            const Float4* p = premultiplied.data() + (cols.first[i] - valid.Left);
+            Float4 sum = Splat(0);
+            for (int t = 0; t < cols.count[i]; ++t)
+                sum += p[t] * w[t];
+            out[i] = sum;
         }
         return out;
     };
 
     // Vertical pass, back to straight colour.
-    std::vector<float> acc(width * 4);
+    std::vector<Float4> acc(width);
     std::vector<TColor32> row(width);
     for (int y = dst.Top; y < dst.Bottom; ++y) {
         const size_t yi = static_cast<size_t>(y - dst.Top);
-        std::fill(acc.begin(), acc.end(), 0.0f);
+        std::fill(acc.begin(), acc.end(), Splat(0));
         const float* w = rows.weights.data() + rows.offset[yi];
         for (int t = 0; t < rows.count[yi]; ++t) {
-            const float* in = filteredRow(rows.first[yi] + t);
+            const Float4* in = filteredRow(rows.first[yi] + t);
             const float k = w[t];
-            for (size_t i = 0; i < width * 4; ++i)
+            for (size_t i = 0; i < width; ++i)
                 acc[i] += in[i] * k;
         }
         for (size_t i = 0; i < width; ++i) {
-            const float a = acc[4 * i + 3];
-            if (a < 0.5f) {
-                row[i] = 0;
-                continue;
-            }
-            const float inv = 1.0f / a;
-            row[i] = (ToByte(a) << 24) | (ToByte(acc[4 * i] * inv) << 16) | (ToByte(acc[4 * i + 1] * inv) << 8) |
-                     ToByte(acc[4 * i + 2] * inv);
+            const float a = acc[i][kAlphaByte];
+            const Float4 v = acc[i] * ColourLanes(a >= 0.5f ? 1.0f / a : 0.0f) + 0.5f;
+            row[i] = ToPixel(v);
         }
         CombineRow(target.ScanLine(y) + dst.Left, row.data(), dst.Width(), source.DrawMode(), source.MasterAlpha());
     }
