@@ -1,6 +1,6 @@
 #include "engine/Shadow.h"
 
-#include "engine/PixelOps.h"
+#include "graphics/Geometry.h"
 
 #include <cmath>
 #include <memory>
@@ -126,18 +126,9 @@ void DropShadow(const graphics::TBitmap32& source, graphics::TBitmap32& target, 
     const int sw = source.Width(), sh = source.Height();
     target.SetSize(sw + offset, sh + offset);
     const int tw = target.Width(), th = target.Height();
-    const bool blend = source.DrawMode() == graphics::TDrawMode::Blend;
-    const auto drawSource = [&] {
-        for (int y = 0; y < sh; ++y) {
-            const TColor32* in = source.ScanLine(y);
-            TColor32* out = target.ScanLine(y);
-            for (int x = 0; x < sw; ++x)
-                out[x] = blend ? Over(in[x], in[x] >> 24, out[x]) : in[x];
-        }
-    };
     if (shapeMode != 0) {
         target.Clear(backColour);
-        drawSource();
+        target.Draw(0, 0, source);
         const TColor32 backRGB = backColour & 0x00FFFFFFu;
         for (int y = 0; y < th; ++y) {
             TColor32* row = target.ScanLine(y);
@@ -151,12 +142,8 @@ void DropShadow(const graphics::TBitmap32& source, graphics::TBitmap32& target, 
                     target.SetPixel(x + offset, y + offset, 0x7F000000u);
     } else {
         target.Clear(0);
-        for (int y = offset; y < th; ++y) {
-            TColor32* row = target.ScanLine(y);
-            for (int x = offset; x < tw; ++x)
-                row[x] = 0x7F000000u;
-        }
-        drawSource();
+        target.FillRect({offset, offset, tw, th}, 0x7F000000u);
+        target.Draw(0, 0, source);
     }
     target.SetDrawMode(graphics::TDrawMode::Blend);
     // Soften the shadow's edge; pixels already softened count with their new alpha.

@@ -1,0 +1,53 @@
+// jigsaw-tool templates: writes the cutting-template library.
+#include "ToolCommands.h"
+
+#include "engine/TemplateGenerator.h"
+#include "rtl/MemoryStream.h"
+
+#include <QSaveFile>
+#include <QString>
+
+#include <iostream>
+
+namespace {
+
+int RunTemplates(const std::vector<std::string>& args)
+{
+    std::string out;
+    uint32_t seed = 1;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--seed" && i + 1 < args.size()) {
+            try {
+                seed = static_cast<uint32_t>(std::stoul(args[++i]));
+            } catch (const std::exception&) {
+                throw UsageError{"--seed needs a number"};
+            }
+        } else if (out.empty() && args[i].rfind("--", 0) != 0) {
+            out = args[i];
+        } else {
+            throw UsageError{"unexpected argument " + args[i]};
+        }
+    }
+    if (out.empty())
+        throw UsageError{"no output file"};
+
+    engine::TTemplateGenerator generator(seed);
+    const engine::TTemplateSet set = generator.MakeLibrary();
+    rtl::TMemoryStream block;
+    engine::WriteTemplateSet(set, block);
+
+    QSaveFile file(QString::fromStdString(out));
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(reinterpret_cast<const char*>(block.Memory()), block.Size()) != block.Size() || !file.commit()) {
+        std::cerr << "jigsaw-tool templates: cannot write " << out << "\n";
+        return 1;
+    }
+    std::cout << out << ": " << set.SizeClasses.size() << " size classes, " << set.Templates.size()
+              << " templates, " << block.Size() << " bytes\n";
+    return 0;
+}
+
+const RegisterToolCommand reg{{"templates", "templates OUT.pzkt [--seed N]",
+                               "Generates the cutting-template library (knob-and-socket edges).", RunTemplates}};
+
+} // namespace
