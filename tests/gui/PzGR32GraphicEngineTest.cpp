@@ -108,6 +108,9 @@ TEST_F(EngineTest, SkinFramesWithAShadowCoverFourMorePixels)
     EXPECT_EQ(Buffer().Pixel(152, 31), workspace);
     engine.DrawSkinFrame({0, 0, 50, 50}, "missing", true); // a missing element draws nothing
     EXPECT_EQ(Buffer().Pixel(5, 5), workspace);
+    engine.DrawSkinFrame({5, 5, 5, 5}, "@box", true); // an empty rectangle: nothing, no failure
+    engine.DrawSkinFrame({195, 115, 240, 160}, "@box", true); // partly outside: clipped
+    EXPECT_EQ(Buffer().Pixel(199, 119), 0xFF2060A0u);
 }
 
 TEST_F(EngineTest, BitmapsDrawThroughTheirModeOneToOneOrResampled)
