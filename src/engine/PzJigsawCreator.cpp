@@ -1,0 +1,409 @@
+#include "engine/PzJigsawCreator.h"
+
+#include "graphics/Blend.h"
+#include "graphics/PlatformColor.h"
+#include "graphics/Resampler.h"
+#include "rtl/FileStream.h"
+#include "services/PzFunc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <utility>
+
+namespace engine {
+
+using graphics::TBitmap32;
+using graphics::TColor32;
+
+namespace {
+
+// Round to nearest, halves to even (the default floating-point rounding mode).
+int64_t RoundEven(double value)
+{
+    return static_cast<int64_t>(std::nearbyint(value));
+}
+
+// Black or white of alpha a composited over a pixel, the result made opaque.
+constexpr TColor32 Darken(TColor32 c, uint32_t a)
+{
+    return graphics::BlendPixel(graphics::clBlack32, c, a) | 0xFF000000u;
+}
+
+constexpr TColor32 Lighten(TColor32 c, uint32_t a)
+{
+    return graphics::BlendPixel(graphics::clWhite32, c, a) | 0xFF000000u;
+}
+
+constexpr TColor32 WithAlpha(TColor32 c, uint32_t a)
+{
+    return (c & 0x00FFFFFFu) | (a << 24);
+}
+
+} // namespace
+
+struct TPzJigsawPieceCollection::TShadeTable {
+    std::array<uint8_t, 256> alpha{};
+    uint8_t outline = 0;
+
+    explicit TShadeTable(uint8_t level)
+    {
+        const double strength = 1.0 - level * 0.1;
+        for (int s = 0; s < 256; ++s)
+            alpha[static_cast<size_t>(s)] = static_cast<uint8_t>(RoundEven(strength * s) & 0xFF);
+        outline = static_cast<uint8_t>((176 - 17 * level) & 0xFF);
+    }
+};
+
+std::array<int, 2> TPzJigsawPieceCollection::DifficultyBand(int band)
+{
+    switch (band) {
+    case 1: return {25, 50};
+    case 2: return {50, 100};
+    case 3: return {100, 150};
+    case 4: return {150, 200};
+    case 5: return {200, 65535};
+    default: return {0, 25};
+    }
+}
+
+std::array<int, 2> TPzJigsawPieceCollection::PrepareBand(int band)
+{
+    if (band == 0)
+        return {5, 25};
+    if (band >= 1 && band <= 5)
+        return DifficultyBand(band);
+    return {0, 0};
+}
+
+void TPzJigsawPieceCollection::LoadTemplates(rtl::TStream& stream)
+{
+    SetTemplates(ReadTemplateSet(stream));
+}
+
+void TPzJigsawPieceCollection::LoadTemplatesFromFile(const std::string& fileName)
+{
+    rtl::TFileStream file(fileName, rtl::TFileStream::Mode::Read);
+    LoadTemplates(file);
+}
+
+void TPzJigsawPieceCollection::SetTemplates(TTemplateSet set)
+{
+    set_ = std::move(set);
+    sizeClass_ = -1;
+    items_.clear();
+}
+
+uint16_t TPzJigsawPieceCollection::GetSizeClass(int index) const
+{
+    const TSizeClass& c = set_.SizeClasses.at(static_cast<size_t>(index));
+    return static_cast<uint16_t>(c.Width + 256 * c.Height);
+}
+
+int TPzJigsawPieceCollection::ColumnCount() const
+{
+    if (sizeClass_ < 0)
+        return 0;
+    return static_cast<int>(RoundEven(double(cut_.Width()) / set_.SizeClasses[static_cast<size_t>(sizeClass_)].Width));
+}
+
+int TPzJigsawPieceCollection::RowCount() const
+{
+    if (sizeClass_ < 0)
+        return 0;
+    return static_cast<int>(RoundEven(double(cut_.Height()) / set_.SizeClasses[static_cast<size_t>(sizeClass_)].Height));
+}
+
+int TPzJigsawPieceCollection::CutWidth() const
+{
+    return sizeClass_ < 0 ? 0 : cut_.Width();
+}
+
+int TPzJigsawPieceCollection::CutHeight() const
+{
+    return sizeClass_ < 0 ? 0 : cut_.Height();
+}
+
+void TPzJigsawPieceCollection::ScaleSource(int width, int height)
+{
+    if (width == source_.Width() && height == source_.Height()) {
+        cut_ = source_;
+        return;
+    }
+    cut_.SetSize(width, height);
+    source_.SetDrawMode(graphics::TDrawMode::Opaque);
+    source_.SetResampler(graphics::TResamplerKind::Linear);
+    graphics::StretchTransfer(cut_, cut_.BoundsRect(), source_, source_.BoundsRect());
+}
+
+void TPzJigsawPieceCollection::SetDifficulty(int band)
+{
+    difficulty_ = static_cast<uint8_t>(band);
+    const auto [lowest, highest] = DifficultyBand(band);
+    sizeClass_ = -1;
+    const int w = source_.Width(), h = source_.Height();
+    for (size_t i = 0; i < set_.SizeClasses.size(); ++i) {
+        const TSizeClass c = set_.SizeClasses[i];
+        if (c.Width == 0 || c.Height == 0)
+            continue;
+        const int count = (w / c.Width) * (h / c.Height);
+        if (count >= lowest && count <= highest)
+            sizeClass_ = static_cast<int32_t>(i);
+    }
+    // Only the last class chosen keeps its scaled picture, so only that one is scaled.
+    if (sizeClass_ >= 0 && !source_.Empty()) {
+        const TSizeClass c = set_.SizeClasses[static_cast<size_t>(sizeClass_)];
+        ScaleSource(c.Width * static_cast<int>(RoundEven(double(w) / c.Width)),
+                    c.Height * static_cast<int>(RoundEven(double(h) / c.Height)));
+    }
+}
+
+void TPzJigsawPieceCollection::PrepareCut()
+{
+    int64_t w = source_.Width(), h = source_.Height();
+    while (w > MaxWidth || h > MaxHeight) {
+        const int64_t nw = RoundEven(w * 0.975), nh = RoundEven(h * 0.975);
+        if (nw == w && nh == h)
+            break;
+        w = nw;
+        h = nh;
+    }
+    const auto [lowest, highest] = PrepareBand(difficulty_);
+    if (w + h == 0)
+        return;
+
+    sizeClass_ = -1;
+    int64_t outW = 0, outH = 0;
+    // Sizes already searched: the shrink-or-double rule below can come back to one, and then
+    // no class will ever fit.
+    std::set<std::pair<int64_t, int64_t>> searched;
+    while (sizeClass_ < 0) {
+        if (!searched.insert({w, h}).second || w > 65535 || h > 65535)
+            throw ECutError(kCannotCut);
+        uint16_t best = 65535;
+        const int64_t area = w * h;
+        const auto visit = [&](float f) {
+            const int64_t sw = RoundEven(w * double(f)), sh = RoundEven(h * double(f));
+            for (size_t i = 0; i < set_.SizeClasses.size(); ++i) {
+                const TSizeClass c = set_.SizeClasses[i];
+                if (c.Width == 0 || c.Height == 0)
+                    continue;
+                const int64_t cols = RoundEven(double(sw) / c.Width), rows = RoundEven(double(sh) / c.Height);
+                // A cut needs at least one cell; the count is the real one, not cut to 16 bits,
+                // so a huge grid can never pass for a small one.
+                const int64_t count = cols * rows;
+                if (cols < 1 || rows < 1 || count < lowest || count > highest)
+                    continue;
+                const int64_t err = std::llabs(sw * sh - area);
+                if (err < best) {
+                    sizeClass_ = static_cast<int32_t>(i);
+                    outW = cols * c.Width;
+                    outH = rows * c.Height;
+                    best = static_cast<uint16_t>(std::llabs(outW * outH - area) & 0xFFFF);
+                }
+            }
+            return best == 0;
+        };
+        bool exact = false;
+        for (float f = 1.0f; !exact && RoundEven(double(f) * 10) >= 3; f -= 0.025f)
+            exact = visit(f);
+        for (float f = 1.0f; !exact && f < 2.0f; f += 0.025f)
+            exact = visit(f);
+        if (sizeClass_ < 0) {
+            if (w > 640 && h > 480) {
+                w = 640;
+                h = 480;
+            } else {
+                w *= 2;
+                h *= 2;
+            }
+        } else if (best != 0 || outW != source_.Width() || outH != source_.Height()) {
+            ScaleSource(static_cast<int>(outW), static_cast<int>(outH));
+        } else {
+            cut_ = source_;
+        }
+    }
+}
+
+void TPzJigsawPieceCollection::RequireTemplates(bool horizontal, bool vertical) const
+{
+    bool hasHorizontal = false, hasVertical = false;
+    for (const TPzPieceTemplate& t : set_.Templates)
+        if (t.SizeClassIndex == sizeClass_)
+            (t.Vertical ? hasVertical : hasHorizontal) = true;
+    if ((horizontal && !hasHorizontal) || (vertical && !hasVertical))
+        throw ECutError("The cutting templates have no piece shapes for this piece size");
+}
+
+int TPzJigsawPieceCollection::DrawRandomTemplate(bool vertical) const
+{
+    // RequireTemplates has made sure that a matching template exists.
+    for (;;) {
+        const int index = services::StandardFunc().Random(TemplateCount());
+        const TPzPieceTemplate& t = set_.Templates[static_cast<size_t>(index)];
+        if (t.Vertical == vertical && t.SizeClassIndex == sizeClass_)
+            return index;
+    }
+}
+
+void TPzJigsawPieceCollection::Cut()
+{
+    if (sizeClass_ < 0)
+        throw ECutError(kCannotCut);
+    const int rows = RowCount(), columns = ColumnCount();
+    RequireTemplates(rows > 1, columns > 1);
+    items_.clear();
+    items_.resize(static_cast<size_t>(rows) * static_cast<size_t>(columns));
+    const int cellWidth = CutWidth() / columns, cellHeight = CutHeight() / rows;
+    for (int r = 0; r < rows; ++r) {
+        int x = 0;
+        for (int c = 0; c < columns; ++c) {
+            const size_t i = static_cast<size_t>(r) * columns + c;
+            TPzPuzzlePieceItem& item = items_[i];
+            if (r < rows - 1 && item.BottomTemplate < 0) {
+                item.BottomTemplate = DrawRandomTemplate(false);
+                items_[i + static_cast<size_t>(columns)].TopTemplate = item.BottomTemplate;
+            }
+            if (c < columns - 1 && item.RightTemplate < 0) {
+                item.RightTemplate = DrawRandomTemplate(true);
+                items_[i + 1].LeftTemplate = item.RightTemplate;
+            }
+            const int y = cellHeight * r - (item.TopTemplate >= 0 ? GetTemplate(item.TopTemplate).TemplateHeight / 2 : 0);
+            RenderPiece(cut_, item.PieceImage, item.TopTemplate, item.RightTemplate, item.BottomTemplate,
+                        item.LeftTemplate, x, y);
+            item.HomeX = x;
+            item.HomeY = y;
+            x += cellWidth + (item.LeftTemplate >= 0 ? GetTemplate(item.LeftTemplate).TemplateWidth / 2 : 0) -
+                 (item.RightTemplate >= 0 ? GetTemplate(item.RightTemplate).TemplateWidth / 2 : 0);
+        }
+    }
+}
+
+void TPzJigsawPieceCollection::DrawStraightSide(TBitmap32& target, TPieceSide side, int l, int t, int r, int b) const
+{
+    // Lines include both end points. They are kept inside the cell [l, r) x [t, b): the
+    // bottom line of a cell with a template on its right would otherwise paint the first
+    // pixel of the neighbour's cell, which the right template has cleared before.
+    const auto line = [&](TPieceSide which, int inset, TColor32 colour) {
+        const graphics::TDrawMode blend = graphics::TDrawMode::Blend;
+        switch (which) {
+        case TPieceSide::Top: target.HorzLine(l + inset, t + inset, std::min(r - inset, r - 1), colour, blend); break;
+        case TPieceSide::Right: target.VertLine(r - 1 - inset, t + inset, std::min(b - inset, b - 1), colour, blend); break;
+        case TPieceSide::Bottom: target.HorzLine(l + inset, b - 1 - inset, std::min(r - inset, r - 1), colour, blend); break;
+        case TPieceSide::Left: target.VertLine(l + inset, t + inset, b - 1 - inset, colour, blend); break;
+        }
+    };
+    if (PlainEdges) {
+        line(side, 0, graphics::Color32FromPlatform(EdgeColor));
+        return;
+    }
+    line(side, 0, 0xFF010101u);
+    // Light falls from the top left.
+    const TColor32 bevel = side == TPieceSide::Top || side == TPieceSide::Left ? graphics::clWhite32 : graphics::clBlack32;
+    const auto [depth, base] = PieceBevel(set_.SizeClasses[static_cast<size_t>(sizeClass_)].Width);
+    for (int i = 1; i <= depth; ++i)
+        line(side, i, WithAlpha(bevel, static_cast<uint32_t>(depth * 28 + base - 28 * (i - 1))));
+}
+
+void TPzJigsawPieceCollection::RenderPiece(const TBitmap32& source, TBitmap32& target, int top, int right,
+                                           int bottom, int left, int x, int y) const
+{
+    if (sizeClass_ < 0)
+        throw ECutError(kCannotCut);
+    for (int index : {top, right, bottom, left})
+        if (index < -1 || index >= TemplateCount())
+            throw ECutError(std::to_string(top) + " " + std::to_string(right) + " " + std::to_string(bottom) +
+                            " " + std::to_string(left));
+    const int cellWidth = CutWidth() / ColumnCount(), cellHeight = CutHeight() / RowCount();
+    const auto half = [&](int index, bool across) {
+        return index < 0 ? 0 : (across ? GetTemplate(index).TemplateHeight : GetTemplate(index).TemplateWidth) / 2;
+    };
+    const int T = half(top, true), L = half(left, false);
+    const int height = cellHeight + T + half(bottom, true);
+    const int width = cellWidth + L + half(right, false);
+    const int R = L + cellWidth, B = T + cellHeight;
+
+    // The piece's rectangle of the source; whatever lies outside the source stays transparent.
+    target.CopyFrom(source, graphics::TRect::FromSize(x, y, width, height));
+    target.SetDrawMode(graphics::TDrawMode::Blend);
+
+    const TShadeTable shades(ShadeLevel);
+    const auto side = [&](int index, TPieceSide which, int tx, int ty) {
+        if (index >= 0)
+            DrawTemplateWith(target, GetTemplate(index), tx, ty, which, shades);
+        else
+            DrawStraightSide(target, which, L, T, R, B);
+    };
+    side(top, TPieceSide::Top, L, 0);
+    side(right, TPieceSide::Right, right >= 0 ? R - GetTemplate(right).TemplateWidth / 2 : 0, T);
+    side(bottom, TPieceSide::Bottom, L, bottom >= 0 ? B - GetTemplate(bottom).TemplateHeight / 2 : 0);
+    side(left, TPieceSide::Left, 0, T);
+
+    // Corners between two templates belong to neither piece.
+    if (top >= 0) {
+        if (left >= 0)
+            target.FillRect({0, 0, L, T}, 0);
+        if (right >= 0)
+            target.FillRect({R, 0, width, T}, 0);
+    }
+    if (bottom >= 0) {
+        if (left >= 0)
+            target.FillRect({0, B, L, height}, 0);
+        if (right >= 0)
+            target.FillRect({R, B, width, height}, 0);
+    }
+}
+
+void TPzJigsawPieceCollection::DrawTemplate(TBitmap32& target, int templateIndex, int x, int y, TPieceSide side) const
+{
+    DrawTemplateWith(target, GetTemplate(templateIndex), x, y, side, TShadeTable(ShadeLevel));
+}
+
+void TPzJigsawPieceCollection::DrawTemplateWith(TBitmap32& target, const TPzPieceTemplate& t, int x, int y,
+                                                TPieceSide side, const TShadeTable& shades) const
+{
+    const int image = side == TPieceSide::Top || side == TPieceSide::Right ? 0 : 1;
+    const int width = target.Width(), height = target.Height();
+    const TColor32 edge = graphics::Color32FromPlatform(EdgeColor);
+    WalkTemplateImage(t, image, [&](int row, int col, TTemplateRun kind, int n, const uint8_t* s) {
+        const int ty = y + row;
+        if (ty >= height)
+            return false;
+        if (ty < 0)
+            return true;
+        TColor32* line = target.ScanLine(ty);
+        const int first = x + col;
+        // Clear runs and plain outlines are lines whose end point is included.
+        const int last = first + n - (kind == TTemplateRun::Clear || (kind == TTemplateRun::Outline && PlainEdges) ? 0 : 1);
+        const int from = std::max(first, 0), to = std::min(last, width - 1);
+        switch (kind) {
+        case TTemplateRun::Keep:
+            break;
+        case TTemplateRun::Clear:
+            for (int px = from; px <= to; ++px)
+                line[px] = 0;
+            break;
+        case TTemplateRun::Outline:
+            for (int px = from; px <= to; ++px)
+                line[px] = PlainEdges ? edge : Darken(line[px], shades.outline);
+            break;
+        case TTemplateRun::Fringe:
+            for (int px = from; px <= to; ++px)
+                line[px] = PlainEdges ? 0 : TColor32(shades.alpha[s[px - first]] | 0x20) << 24;
+            break;
+        case TTemplateRun::Highlight:
+        case TTemplateRun::Shadow:
+            if (PlainEdges)
+                break;
+            for (int px = from; px <= to; ++px) {
+                const uint8_t a = shades.alpha[s[px - first]];
+                line[px] = kind == TTemplateRun::Shadow ? Darken(line[px], a) : Lighten(line[px], a);
+            }
+            break;
+        }
+        return true;
+    });
+}
+
+} // namespace engine

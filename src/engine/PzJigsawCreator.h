@@ -1,0 +1,120 @@
+#pragma once
+
+#include "engine/PzPieceTemplate.h"
+#include "graphics/Bitmap32.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Stream.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A picture that cannot be cut as asked: no size class reaches the band, or the template set
+// lacks the shapes a cut needs.
+class ECutError : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
+};
+
+// One cut piece: where its image lies in the cut picture, the image, and the template of each
+// side (-1 for a straight side).
+struct TPzPuzzlePieceItem {
+    int32_t HomeX = 0;
+    int32_t HomeY = 0;
+    graphics::TBitmap32 PieceImage;
+    int32_t TopTemplate = -1;
+    int32_t BottomTemplate = -1;
+    int32_t RightTemplate = -1;
+    int32_t LeftTemplate = -1;
+};
+
+enum class TPieceSide { Top, Right, Bottom, Left };
+
+// The cutting collection: the template set of a package, and the cut of one picture into
+// template-shaped pieces. Per game: put the picture in SourcePicture, SetDifficulty,
+// PrepareCut, then Cut (a new game) or RenderPiece per saved piece (a restored game).
+class TPzJigsawPieceCollection {
+public:
+    static constexpr const char* kCannotCut = "Picture cannot be cut at this difficulty";
+
+    // The piece-count band (lowest, highest) of a difficulty as SetDifficulty and PrepareCut
+    // use it; they differ for band 0 and for values outside 0..5.
+    static std::array<int, 2> DifficultyBand(int band);
+    static std::array<int, 2> PrepareBand(int band);
+
+    // Replaces the template set by the block at the stream's position (EReadError when it is
+    // short, impossible or does not inflate; the old set then stays).
+    void LoadTemplates(rtl::TStream& stream);
+    void LoadTemplatesFromFile(const std::string& fileName);
+    void SetTemplates(TTemplateSet set);
+    const TTemplateSet& Templates() const { return set_; }
+    int TemplateCount() const { return static_cast<int>(set_.Templates.size()); }
+    const TPzPieceTemplate& GetTemplate(int index) const { return set_.Templates.at(static_cast<size_t>(index)); }
+    const std::vector<TSizeClass>& SizeClasses() const { return set_.SizeClasses; }
+    // Width + 256 x height of a size class.
+    uint16_t GetSizeClass(int index) const;
+
+    graphics::TBitmap32& SourcePicture() { return source_; }
+    const graphics::TBitmap32& SourcePicture() const { return source_; }
+    const graphics::TBitmap32& CutPicture() const { return cut_; }
+    uint8_t Difficulty() const { return difficulty_; }
+    int32_t SizeClass() const { return sizeClass_; }
+
+    // Remembers the band and makes a first choice of size class from whole-cell counts.
+    void SetDifficulty(int band);
+    // Chooses the size class and scale whose piece count falls in the band and scales the
+    // picture to whole cells into CutPicture. Raises ECutError with kCannotCut when no size
+    // class can ever reach the band.
+    void PrepareCut();
+    // Draws a template for every inner edge and renders every piece. Raises ECutError, before
+    // anything changes, when the set has no template of the selected class for an edge.
+    void Cut();
+    // Renders one piece of source whose home position is (x, y); a side index of -1 is a
+    // straight side. Needs a selected size class.
+    void RenderPiece(const graphics::TBitmap32& source, graphics::TBitmap32& target, int top, int right,
+                     int bottom, int left, int x, int y) const;
+    // Draws the side's image of a template at (x, y) of target.
+    void DrawTemplate(graphics::TBitmap32& target, int templateIndex, int x, int y, TPieceSide side) const;
+
+    // The grid of the cut; 0 without a selected size class.
+    int ColumnCount() const;
+    int RowCount() const;
+    int CutWidth() const;
+    int CutHeight() const;
+
+    std::vector<TPzPuzzlePieceItem>& PieceItems() { return items_; }
+    const std::vector<TPzPuzzlePieceItem>& PieceItems() const { return items_; }
+    const TPzPuzzlePieceItem& GetPieceItem(int index) const { return items_.at(static_cast<size_t>(index)); }
+
+    // Straight sides and knob outlines as plain lines in EdgeColor instead of shading.
+    bool PlainEdges = false;
+    // A platform colour (0x00BBGGRR or a system colour).
+    uint32_t EdgeColor = 0;
+    // Each step takes a tenth off the shading.
+    uint8_t ShadeLevel = 0;
+    uint16_t MaxWidth = 1024;
+    uint16_t MaxHeight = 768;
+
+private:
+    struct TShadeTable;
+
+    // Scales the source into the cut picture at the given size (an exact copy when equal).
+    void ScaleSource(int width, int height);
+    void RequireTemplates(bool horizontal, bool vertical) const;
+    int DrawRandomTemplate(bool vertical) const;
+    void DrawTemplateWith(graphics::TBitmap32& target, const TPzPieceTemplate& t, int x, int y, TPieceSide side,
+                          const TShadeTable& shades) const;
+    void DrawStraightSide(graphics::TBitmap32& target, TPieceSide side, int l, int t, int r, int b) const;
+
+    TTemplateSet set_;
+    graphics::TBitmap32 source_;
+    graphics::TBitmap32 cut_;
+    uint8_t difficulty_ = 0;
+    int32_t sizeClass_ = -1;
+    std::vector<TPzPuzzlePieceItem> items_;
+};
+
+} // namespace engine
