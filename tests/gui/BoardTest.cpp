@@ -1,0 +1,630 @@
+// The puzzle board driven as the player drives it: mouse and key events into the workspace root.
+#include "BoardPieces.h"
+
+#include "graphics/Blend.h"
+#include "gui/PzCommandSink.h"
+#include "gui/PzGR32GraphicEngine.h"
+#include "gui/PzGUIControls.h"
+#include "gui/PzGUIImage.h"
+#include "gui/PzJigsawBoard.h"
+#include "rtl/Random.h"
+#include "services/PzFunc.h"
+#include "services/PzThreadTimer.h"
+
+#include <gtest/gtest.h>
+
+#include <QObject>
+
+#include <tuple>
+
+using namespace gui;
+using boardtest::TGridSpec;
+using engine::TPiece;
+using engine::TPieces;
+using graphics::TColor32;
+using graphics::TPoint;
+
+namespace {
+
+constexpr TColor32 kBackground = 0xFF808080;
+constexpr int kBoardWidth = 400, kBoardHeight = 300;
+
+class RecordingSink : public TPzCommandSink {
+public:
+    std::vector<std::tuple<uint32_t, int32_t, int32_t>> commands;
+    void SendCommand(uint32_t code, int32_t p, int32_t q) override { commands.emplace_back(code, p, q); }
+    int Count(int32_t p, int32_t q) const
+    {
+        return static_cast<int>(std::count(commands.begin(), commands.end(), std::make_tuple(kCommandApplication, p, q)));
+    }
+};
+
+class BoardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine_.Engine().CreateSurface(nullptr);
+        engine_.Engine().SetSize(kBoardWidth, kBoardHeight);
+        root_ = TPzGUIObject::CreateRoot<TPzGUIWorkspace>();
+        root_->SetSize(kBoardWidth, kBoardHeight);
+        root_->SetEnabled(true);
+        // An opaque wallpaper repaints the whole area under the board every time.
+        TPzGUIImage& wallpaper = TPzGUIObject::Create<TPzGUIImage>(*root_);
+        wallpaper.SetSize(kBoardWidth, kBoardHeight);
+        wallpaper.Picture().Clear(kBackground);
+    }
+    void TearDown() override { root_.reset(); }
+
+    TPzJigsawBoard& MakeBoard(const TPieces& pieces, const TGridSpec& g, bool dragMode = true)
+    {
+        board_ = &TPzGUIObject::Create<TPzJigsawBoard>(*root_);
+        board_->Application = &sink_;
+        board_->SetPieces(pieces, g.Columns, g.Rows);
+        board_->SetSize(kBoardWidth, kBoardHeight);
+        board_->CellWidth = g.CellWidth;
+        board_->CellHeight = g.CellHeight;
+        board_->RotationOff = !g.AllRotations;
+        board_->DragMode = dragMode;
+        board_->OnWin = [this](TPzCustomJigsawBoard* sender) {
+            EXPECT_EQ(sender, board_);
+            ++wins_;
+        };
+        board_->BringToFront();
+        board_->Activate();
+        board_->NewGame();
+        sink_.commands.clear();
+        return *board_;
+    }
+
+    void Mouse(int x, int y, uint8_t kind, uint8_t shift = 0, uint8_t button = mbLeft)
+    {
+        root_->ProcessMouse({x, y}, kind, shift, button);
+    }
+    void Click(int x, int y, uint8_t shift = 0, uint8_t button = mbLeft)
+    {
+        Mouse(x, y, mkDown, shift, button);
+        Mouse(x, y, mkUp, shift, button);
+    }
+    void Drag(TPoint from, TPoint to)
+    {
+        Mouse(from.X, from.Y, mkDown);
+        Mouse((from.X + to.X) / 2, (from.Y + to.Y) / 2, mkMove);
+        Mouse(to.X, to.Y, mkMove);
+        Mouse(to.X, to.Y, mkUp);
+    }
+    void Key(uint16_t key, uint8_t shift = 0) { root_->ProcessKey(key, kkDown, shift); }
+    // One tick of the board's animation timer, delivered as the timer delivers it.
+    void Tick()
+    {
+        services::TPzThreadTimer& timer = board_->AnimationTimer();
+        ASSERT_TRUE(timer.Enabled());
+        ASSERT_TRUE(timer.OnTimer);
+        timer.OnTimer(&timer);
+    }
+    // Ticks while an automatic move runs; the number of ticks it took.
+    int TickWhileMoving(int limit = 1000)
+    {
+        int ticks = 0;
+        const auto moving = [&] {
+            for (const TPiece& p : board_->Pieces())
+                if (p.AutoMoving)
+                    return true;
+            return false;
+        };
+        while (moving() && ticks < limit) {
+            Tick();
+            ++ticks;
+        }
+        return ticks;
+    }
+
+    const TPiece& Piece(int col, int row) const { return board_->Pieces().At(row, col); }
+    TPoint Centre(int col, int row) const
+    {
+        const TPiece& p = Piece(col, row);
+        return {p.X + p.RotatedWidth(p.Rotation) / 2, p.Y + p.RotatedHeight(p.Rotation) / 2};
+    }
+    TPoint Pos(int col, int row) const { return {Piece(col, row).X, Piece(col, row).Y}; }
+    TColor32 SurfacePixel(int x, int y)
+    {
+        graphics::TBitmap32 none;
+        return engine_.Engine().GetSurfaceBitmap(none).Pixel(x, y);
+    }
+    void Repaint() { root_->Invalidate(); }
+
+    CurrentGraphicEngineScope engine_;
+    TPzGUIPtr<TPzGUIWorkspace> root_;
+    TPzJigsawBoard* board_ = nullptr;
+    RecordingSink sink_;
+    int wins_ = 0;
+};
+
+void Place(TPiece& p, int x, int y, bool joined = false)
+{
+    p.X = x;
+    p.Y = y;
+    p.Joined = joined;
+}
+
+} // namespace
+
+TEST_F(BoardTest, StackingOrderAndPixelExactPicking)
+{
+    const TGridSpec g{.Columns = 3, .Rows = 2, .CellWidth = 40, .CellHeight = 30, .Knob = 10};
+    TPieces pieces = boardtest::MakePieces(g);
+    MakeBoard(pieces, g);
+    const engine::TZPos fresh{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}};
+    EXPECT_EQ(board_->ZPos(), fresh);
+
+    // (42, 5) lies in the bounding box of the top piece (0, 0) but beside its tab, on a
+    // transparent pixel: the pointer falls through to (1, 0) below it.
+    EXPECT_EQ(board_->PieceAt(42, 5), &Piece(1, 0));
+    EXPECT_EQ(board_->PieceAt(20, 15), &Piece(0, 0));
+    EXPECT_EQ(board_->PieceAt(42, 15), &Piece(0, 0)); // the tab of (0, 0)
+    Drag({42, 5}, {142, 105});
+    EXPECT_EQ(Pos(1, 0), (TPoint{135, 100}));
+    EXPECT_EQ(Pos(0, 0), (TPoint{0, 0}));
+    EXPECT_EQ(sink_.Count(kPlaySoundOnce, 100), 1);
+    const engine::TZPos raised{{1, 0}, {0, 0}, {0, 1}, {1, 1}, {2, 0}, {2, 1}};
+    EXPECT_EQ(board_->ZPos(), raised);
+
+    // Raising the top piece again changes nothing.
+    Drag({150, 110}, {160, 110});
+    EXPECT_EQ(board_->ZPos(), raised);
+    EXPECT_EQ(Pos(1, 0), (TPoint{145, 100}));
+}
+
+TEST_F(BoardTest, DropSnapsWithinMagnetAndNotBeyond)
+{
+    const TGridSpec g{.Columns = 3, .Rows = 1, .CellWidth = 40, .CellHeight = 30, .Knob = 10};
+    struct Case {
+        int dx, dy;
+        bool snaps;
+    };
+    for (const Case c : {Case{6, 0, true}, Case{0, 6, true}, Case{-6, -6, true}, Case{7, 0, false}, Case{0, -7, false},
+                         Case{6, 7, false}}) {
+        SCOPED_TRACE(testing::Message() << "off by " << c.dx << ", " << c.dy);
+        TPieces pieces = boardtest::MakePieces(g);
+        Place(pieces.At(0, 2), 300, 200); // out of the way
+        TPiece& moved = pieces.At(0, 1);
+        const TPoint home{moved.HomeX, moved.HomeY};
+        Place(moved, home.X + c.dx, home.Y + c.dy);
+        if (board_)
+            board_->Free();
+        MakeBoard(pieces, g);
+
+        const TPoint centre = Centre(1, 0);
+        Click(centre.X, centre.Y); // picked up and dropped where it lies
+        EXPECT_EQ(Pos(1, 0) == home, c.snaps);
+        EXPECT_EQ(Piece(1, 0).Joined, c.snaps);
+        EXPECT_EQ(Piece(0, 0).Joined, c.snaps);
+        EXPECT_FALSE(Piece(2, 0).Joined);
+        EXPECT_EQ(sink_.Count(kPlaySoundOnce, 102), c.snaps ? 1 : 0);
+        EXPECT_EQ(wins_, 0);
+    }
+}
+
+TEST_F(BoardTest, DifferentRotationsNeverJoin)
+{
+    const TGridSpec g{.Columns = 2, .Rows = 1, .CellWidth = 40, .CellHeight = 30, .Knob = 10};
+    TPieces pieces = boardtest::MakePieces(g);
+    pieces.At(0, 1).Rotation = 1; // exactly where its unturned image belongs
+    MakeBoard(pieces, g);
+    const TPoint centre = Centre(1, 0);
+    Click(centre.X, centre.Y);
+    EXPECT_FALSE(Piece(1, 0).Joined);
+    EXPECT_EQ(sink_.Count(kPlaySoundOnce, 102), 0);
+
+    // Marked joined and lying exactly in place, they still are no group.
+    pieces.At(0, 0).Joined = pieces.At(0, 1).Joined = true;
+    board_->Free();
+    MakeBoard(pieces, g);
+    Drag(Centre(0, 0), {Centre(0, 0).X, Centre(0, 0).Y + 100});
+    EXPECT_EQ(Pos(0, 0), (TPoint{0, 100}));
+    EXPECT_EQ(Pos(1, 0), (TPoint{35, 0}));
+    EXPECT_EQ(wins_, 0);
+}
+
+TEST_F(BoardTest, HeldGroupSnapsAsAWholeWithOneSound)
+{
+    const TGridSpec g{.Columns = 3, .Rows = 1, .CellWidth = 40, .CellHeight = 30, .Knob = 10};
+    // First the joined pair (1, 0)-(2, 0) is carried to (0, 0); then the loose middle piece is
+    // carried between its two neighbours and joins both in the same drop.
+    for (const bool pair : {true, false}) {
+        SCOPED_TRACE(pair ? "pair onto one piece" : "one piece between two");
+        TPieces pieces = boardtest::MakePieces(g);
+        if (pair) {
+            Place(pieces.At(0, 1), pieces.At(0, 1).HomeX + 150, 100, true);
+            Place(pieces.At(0, 2), pieces.At(0, 2).HomeX + 150, 100, true);
+        } else {
+            Place(pieces.At(0, 1), pieces.At(0, 1).HomeX + 100, 80);
+        }
+        if (board_)
+            board_->Free();
+        wins_ = 0;
+        MakeBoard(pieces, g);
+
+        const int grab = pair ? 2 : 1;
+        const TPoint from = Centre(grab, 0);
+        const TPoint away{Piece(grab, 0).X - Piece(grab, 0).HomeX, Piece(grab, 0).Y - Piece(grab, 0).HomeY};
+        Drag(from, {from.X - away.X + 4, from.Y - away.Y - 3});
+
+        for (const TPiece& p : board_->Pieces()) {
+            EXPECT_EQ((TPoint{p.X, p.Y}), (TPoint{p.HomeX, p.HomeY})) << "piece " << p.Col;
+            EXPECT_TRUE(p.Joined);
+        }
+        EXPECT_EQ(sink_.Count(kPlaySoundOnce, 102), 1);
+        // All three form one group: the win, after the sounds were stopped.
+        ASSERT_GE(sink_.commands.size(), 2u);
+        EXPECT_EQ(sink_.commands[sink_.commands.size() - 2], std::make_tuple(kCommandApplication, kStopAllSounds, 0));
+        EXPECT_EQ(sink_.commands.back(), std::make_tuple(kCommandApplication, kPlaySoundLooped, 107));
+        EXPECT_TRUE(board_->Won());
+        EXPECT_EQ(wins_, 1);
+    }
+}
+
+TEST_F(BoardTest, QuarterTurnAnimatesAndEndsOnTheTurnedRectangle)
+{
+    const TGridSpec g{.Columns = 1, .Rows = 1, .CellWidth = 60, .CellHeight = 80};
+    for (const TPoint click : {TPoint{130, 140}, TPoint{100, 100}, TPoint{159, 179}}) {
+        SCOPED_TRACE(testing::Message() << "turned about " << click.X << ", " << click.Y);
+        TPieces pieces = boardtest::MakePieces(g);
+        Place(pieces.At(0, 0), 100, 100);
+        if (board_)
+            board_->Free();
+        MakeBoard(pieces, g);
+
+        Mouse(click.X, click.Y, mkDown, 0, mbOther);
+        Mouse(click.X, click.Y, mkUp, 0, mbOther);
+        EXPECT_EQ(sink_.Count(kPlaySoundOnce, 101), 1);
+        ASSERT_TRUE(board_->AnimationTimer().Enabled());
+        EXPECT_EQ(board_->AnimationTimer().Interval(), 20u);
+        EXPECT_TRUE(Piece(0, 0).Rotating);
+        EXPECT_EQ(Piece(0, 0).Rotation, 1);
+        EXPECT_EQ(Piece(0, 0).Angle, -10); // the first step comes with the click
+        // The turning piece is drawn turned about the click, which stays where it was.
+        if (click == TPoint{130, 140}) {
+            EXPECT_EQ(SurfacePixel(click.X, click.Y), boardtest::CellColor(0, 0));
+        }
+
+        // Another press while it turns is refused.
+        Mouse(click.X, click.Y, mkDown, 0, mbOther);
+        EXPECT_EQ(sink_.Count(kPlaySoundOnce, 101), 1);
+        for (int i = 0; i < 7; ++i)
+            Tick();
+        EXPECT_TRUE(Piece(0, 0).Rotating);
+        Tick();
+        EXPECT_FALSE(Piece(0, 0).Rotating);
+        EXPECT_EQ(Piece(0, 0).Angle, 0);
+        EXPECT_FALSE(board_->AnimationTimer().Enabled());
+        EXPECT_EQ(Pos(0, 0), (TPoint{click.X + click.Y - 180, click.Y - click.X + 100}));
+        EXPECT_EQ(Piece(0, 0).RotatedWidth(Piece(0, 0).Rotation), 80);
+        EXPECT_EQ(Piece(0, 0).RotatedHeight(Piece(0, 0).Rotation), 60);
+    }
+}
+
+TEST_F(BoardTest, JoinedGroupTurnsAtOnceAndStaysTogether)
+{
+    const TGridSpec g{.Columns = 2, .Rows = 1, .CellWidth = 40, .CellHeight = 30, .Knob = 10};
+    TPieces pieces = boardtest::MakePieces(g);
+    Place(pieces.At(0, 0), 100, 100, true);
+    Place(pieces.At(0, 1), 135, 100, true);
+    MakeBoard(pieces, g);
+    const TPoint c = Centre(0, 0);
+    Mouse(c.X, c.Y, mkDown, 0, mbOther);
+    Mouse(c.X, c.Y, mkUp, 0, mbOther);
+    EXPECT_EQ(sink_.Count(kPlaySoundOnce, 101), 1);
+    EXPECT_FALSE(board_->AnimationTimer().Enabled());
+    // Each piece turned 90° clockwise about the click point.
+    for (const auto& [col, oldX] : {std::pair{0, 100}, std::pair{1, 135}}) {
+        EXPECT_EQ(Piece(col, 0).Rotation, 1);
+        EXPECT_FALSE(Piece(col, 0).Rotating);
+        EXPECT_EQ(Pos(col, 0), (TPoint{c.X + c.Y - 100 - 30, c.Y - c.X + oldX}));
+    }
+    // Still one group: picking one piece carries the other.
+    const TPoint from = Centre(1, 0);
+    Drag(from, {from.X + 20, from.Y});
+    EXPECT_EQ(Pos(0, 0), (TPoint{c.X + c.Y - 130 + 20, c.Y - c.X + 100}));
+    EXPECT_EQ(Pos(1, 0), (TPoint{c.X + c.Y - 130 + 20, c.Y - c.X + 135}));
+
+    // Without rotation a right click turns nothing.
+    pieces = boardtest::MakePieces({.Columns = 2, .Rows = 1, .Knob = 10, .AllRotations = false});
+    board_->Free();
+    MakeBoard(pieces, {.Columns = 2, .Rows = 1, .Knob = 10, .AllRotations = false});
+    sink_.commands.clear();
+    Mouse(20, 15, mkDown, 0, mbOther);
+    EXPECT_EQ(Piece(0, 0).Rotation, 0);
+    EXPECT_EQ(sink_.Count(kPlaySoundOnce, 101), 0);
+}
+
+TEST_F(BoardTest, CtrlClickRectangleAndKeysSelect)
+{
+    const TGridSpec g{.Columns = 3, .Rows = 1, .CellWidth = 40, .CellHeight = 30};
+    TPieces pieces = boardtest::MakePieces(g);
+    Place(pieces.At(0, 0), 20, 20);
+    Place(pieces.At(0, 1), 120, 20);
+    Place(pieces.At(0, 2), 220, 20);
+    MakeBoard(pieces, g);
+    const auto selected = [&] {
+        return std::vector<bool>{Piece(0, 0).Selected, Piece(1, 0).Selected, Piece(2, 0).Selected};
+    };
+
+    Click(40, 35, ssCtrl);
+    Click(240, 35, ssCtrl);
+    Click(240, 35, ssCtrl); // toggles back
+    Click(240, 35, ssCtrl);
+    EXPECT_EQ(selected(), (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(board_->ZPos().front(), (engine::TZPosEntry{2, 0}));
+
+    // Picking a selected piece carries the whole selection.
+    Drag({40, 35}, {40, 135});
+    EXPECT_EQ(Pos(0, 0), (TPoint{20, 120}));
+    EXPECT_EQ(Pos(1, 0), (TPoint{120, 20}));
+    EXPECT_EQ(Pos(2, 0), (TPoint{220, 120}));
+
+    // A rectangle dragged out on empty board selects the pieces whose centre it holds.
+    Mouse(100, 5, mkDown);
+    Mouse(170, 60, mkMove);
+    EXPECT_EQ(board_->SelectionRect(), (graphics::TRect{100, 5, 170, 60}));
+    EXPECT_EQ(SurfacePixel(100, 30), 0xFFFF0000u); // its frame
+    Mouse(170, 60, mkUp);
+    EXPECT_EQ(selected(), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(board_->SelectionRect(), (graphics::TRect{-1, -1, -1, -1}));
+    // Dragged up and to the left it selects the same way.
+    Mouse(260, 160, mkDown);
+    Mouse(200, 100, mkMove);
+    Mouse(200, 100, mkUp);
+    EXPECT_EQ(selected(), (std::vector<bool>{false, false, true}));
+
+    Key('A');
+    EXPECT_EQ(selected(), (std::vector<bool>{true, true, true}));
+    Key('D');
+    EXPECT_EQ(selected(), (std::vector<bool>{false, false, false}));
+    Key('a');
+    EXPECT_EQ(selected(), (std::vector<bool>{false, false, false}));
+    Key('a', ssCtrl);
+    EXPECT_EQ(selected(), (std::vector<bool>{true, true, true}));
+    Key('d', ssCtrl);
+    EXPECT_EQ(selected(), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(BoardTest, ClickToPickModeHoldsBetweenClicks)
+{
+    const TGridSpec g{.Columns = 3, .Rows = 1, .CellWidth = 40, .CellHeight = 30, .Knob = 10};
+    TPieces pieces = boardtest::MakePieces(g);
+    const TPoint home{pieces.At(0, 1).HomeX, pieces.At(0, 1).HomeY};
+    Place(pieces.At(0, 1), home.X + 60, home.Y + 40);
+    Place(pieces.At(0, 2), 300, 200);
+    MakeBoard(pieces, g, false);
+
+    const TPoint c = Centre(1, 0);
+    Click(c.X, c.Y);
+    EXPECT_EQ(sink_.Count(kPlaySoundOnce, 100), 1);
+    EXPECT_EQ(Pos(1, 0), (TPoint{home.X + 60, home.Y + 40})); // still held after the release
+    Mouse(c.X - 57, c.Y - 38, mkMove, 0, mbNone);
+    EXPECT_EQ(Pos(1, 0), (TPoint{home.X + 3, home.Y + 2})); // follows without a button held
+    Click(c.X - 57, c.Y - 38);
+    EXPECT_EQ(Pos(1, 0), home);
+    EXPECT_EQ(sink_.Count(kPlaySoundOnce, 102), 1);
+    Mouse(c.X + 50, c.Y, mkMove, 0, mbNone);
+    EXPECT_EQ(Pos(1, 0), home); // dropped
+
+    // The first click on empty board starts a rectangle, the second one selects.
+    Click(250, 150);
+    Mouse(390, 290, mkMove, 0, mbNone);
+    EXPECT_EQ(board_->SelectionRect(), (graphics::TRect{250, 150, 390, 290}));
+    Click(390, 290);
+    EXPECT_TRUE(Piece(2, 0).Selected);
+    EXPECT_FALSE(Piece(0, 0).Selected);
+    EXPECT_FALSE(Piece(1, 0).Selected);
+    EXPECT_EQ(board_->SelectionRect(), (graphics::TRect{-1, -1, -1, -1}));
+}
+
+TEST_F(BoardTest, GroupOutsideTheBoardComesBack)
+{
+    const TGridSpec g{.Columns = 2, .Rows = 2, .CellWidth = 40, .CellHeight = 30, .Knob = 10};
+    TPieces pieces = boardtest::MakePieces(g);
+    Place(pieces.At(0, 0), 250, 20, true);
+    Place(pieces.At(0, 1), 285, 20, true);
+    Place(pieces.At(1, 0), 330, 150);
+    Place(pieces.At(1, 1), 50, 200);
+    MakeBoard(pieces, g);
+    // The play area shrinks; the pair and the loose piece now lie wholly right of it.
+    board_->SetSize(200, kBoardHeight);
+    const TPoint c = Centre(1, 1);
+    Click(c.X, c.Y);
+    // The group comes back with one piece width of it inside, still in one piece.
+    EXPECT_EQ(Pos(0, 0), (TPoint{200 - Piece(0, 0).Width, 20}));
+    EXPECT_EQ(Pos(1, 0), (TPoint{200 - Piece(0, 0).Width + 35, 20}));
+    // A loose piece comes back with half of it inside.
+    EXPECT_EQ(Pos(0, 1), (TPoint{200 - Piece(0, 1).Width / 2, 150}));
+}
+
+TEST_F(BoardTest, HintMovesTheLastPickedPieceNextToItsLowerNeighbour)
+{
+    const TGridSpec g{.Columns = 2, .Rows = 2, .CellWidth = 40, .CellHeight = 30, .Knob = 10};
+    TPieces pieces = boardtest::MakePieces(g);
+    Place(pieces.At(0, 0), 300, 200);
+    Place(pieces.At(1, 0), 100, 150);
+    pieces.At(1, 0).Rotation = 2;
+    Place(pieces.At(0, 1), 200, 30);
+    Place(pieces.At(1, 1), 20, 220);
+    MakeBoard(pieces, g);
+    const TPoint c = Centre(0, 0);
+    Drag(c, {c.X - 10, c.Y - 10});
+
+    board_->SolveOnePiece();
+    EXPECT_TRUE(Piece(0, 0).AutoMoving);
+    EXPECT_EQ(Piece(0, 1).Rotation, 0);
+    EXPECT_EQ(Piece(0, 0).Rotation, 0);
+    EXPECT_EQ(board_->ZPos()[0], (engine::TZPosEntry{0, 1}));
+    EXPECT_EQ(board_->ZPos()[1], (engine::TZPosEntry{0, 0}));
+    EXPECT_EQ(board_->AnimationTimer().Interval(), 10u);
+    // Refused while a piece moves.
+    board_->SolveAll(0);
+    EXPECT_FALSE(Piece(1, 1).AutoMoving);
+
+    EXPECT_GT(TickWhileMoving(), 1);
+    EXPECT_EQ(Pos(0, 0), (TPoint{100, 150 - Piece(0, 1).HomeY}));
+    EXPECT_TRUE(Piece(0, 0).Joined);
+    EXPECT_TRUE(Piece(0, 1).Joined);
+    EXPECT_EQ(sink_.Count(kPlaySoundOnce, 102), 1);
+    EXPECT_FALSE(board_->Won());
+
+    // A joined piece is not chosen again: the hint falls back to a random loose piece.
+    services::StandardFunc().RandomSource().SetSeed(1234);
+    rtl::TRandom replay(1234);
+    int col = 0, row = 0;
+    do {
+        col = replay.Next(2);
+        row = replay.Next(2);
+    } while (Piece(col, row).Joined);
+    board_->SolveOnePiece();
+    EXPECT_TRUE(Piece(col, row).AutoMoving);
+}
+
+TEST_F(BoardTest, SolveAllAsksThenAssemblesTheWholePicture)
+{
+    const TGridSpec g{.Columns = 3, .Rows = 3, .CellWidth = 40, .CellHeight = 30, .Knob = 10};
+    TPieces pieces = boardtest::MakePieces(g);
+    for (TPiece& p : pieces) {
+        Place(p, 320 - 60 * p.Col + 7 * p.Row, 200 - 50 * p.Row + 3 * p.Col);
+        p.Rotation = static_cast<uint8_t>((p.Col + p.Row) % 4);
+    }
+    MakeBoard(pieces, g);
+    std::string asked;
+    board_->OnConfirm = [&](const std::string& question) {
+        asked = question;
+        return false;
+    };
+    board_->SolveAll(1);
+    EXPECT_EQ(asked, "Solve all pieces?");
+    board_->SolveAll(2);
+    for (const TPiece& p : board_->Pieces()) {
+        EXPECT_FALSE(p.AutoMoving);
+        EXPECT_EQ(p.X, 320 - 60 * p.Col + 7 * p.Row);
+    }
+
+    board_->SolveAll(0);
+    EXPECT_EQ(board_->AnimationTimer().Interval(), 10u);
+    // Input is refused while pieces move.
+    Click(Centre(0, 0).X, Centre(0, 0).Y);
+    EXPECT_EQ(sink_.Count(kPlaySoundOnce, 100), 0);
+    EXPECT_LT(TickWhileMoving(), 1000);
+    for (const TPiece& p : board_->Pieces()) {
+        EXPECT_EQ((TPoint{p.X, p.Y}), (TPoint{p.HomeX, p.HomeY}));
+        EXPECT_EQ(p.Rotation, 0);
+    }
+    EXPECT_TRUE(board_->Won());
+    EXPECT_EQ(wins_, 1);
+    EXPECT_EQ(sink_.Count(kPlaySoundLooped, 107), 1);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(SurfacePixel(c * 40 + 20, r * 30 + 15), boardtest::CellColor(c, r));
+
+    // A finished puzzle refuses the hint and the solve.
+    board_->SolveAll(0);
+    board_->SolveOnePiece();
+    for (const TPiece& p : board_->Pieces())
+        EXPECT_FALSE(p.AutoMoving);
+    // Stopping the game clears the won flag.
+    board_->StopGame();
+    EXPECT_FALSE(board_->Won());
+}
+
+TEST_F(BoardTest, PuzzleTurnedHalfWayRoundCountsAsFinished)
+{
+    const TGridSpec g{.Columns = 2, .Rows = 2, .CellWidth = 40, .CellHeight = 30, .Knob = 10};
+    TPieces pieces = boardtest::MakePieces(g);
+    const int pictureWidth = 80, pictureHeight = 60;
+    for (TPiece& p : pieces) {
+        // The picture turned 180°, lying at (150, 100).
+        Place(p, 150 + pictureWidth - (p.HomeX + p.Width), 100 + pictureHeight - (p.HomeY + p.Height), true);
+        p.Rotation = 2;
+    }
+    TPiece& last = pieces.At(1, 1);
+    Place(last, last.X + 3, last.Y - 2);
+    MakeBoard(pieces, g);
+    const TPoint c = Centre(1, 1);
+    Click(c.X, c.Y);
+    EXPECT_EQ(sink_.Count(kPlaySoundOnce, 102), 1);
+    EXPECT_TRUE(board_->Won());
+    EXPECT_EQ(wins_, 1);
+}
+
+TEST_F(BoardTest, PausedOrStoppedBoardDrawsNothingAndRefusesInput)
+{
+    const TGridSpec g{.Columns = 1, .Rows = 1, .CellWidth = 40, .CellHeight = 30};
+    TPieces pieces = boardtest::MakePieces(g);
+    Place(pieces.At(0, 0), 100, 100);
+    MakeBoard(pieces, g);
+    QObject menu;
+    engine_.Engine().SetPopupMenu(&menu);
+    std::vector<TPoint> popups;
+    board_->OnPopupMenu = [&](TPzCustomJigsawBoard*, QObject* shown, TPoint at) {
+        EXPECT_EQ(shown, &menu);
+        popups.push_back(at);
+    };
+    Repaint();
+    EXPECT_EQ(SurfacePixel(120, 115), boardtest::CellColor(0, 0));
+    Key(27);
+    EXPECT_EQ(sink_.Count(kCloseMainWindow, 27), 1);
+
+    for (const bool paused : {true, false}) {
+        SCOPED_TRACE(paused ? "paused" : "stopped");
+        sink_.commands.clear();
+        popups.clear();
+        if (paused)
+            board_->PauseGame();
+        else
+            board_->StopGame();
+        Repaint();
+        EXPECT_EQ(SurfacePixel(120, 115), kBackground);
+        Drag({120, 115}, {170, 165});
+        Mouse(120, 115, mkDown, ssCtrl);
+        EXPECT_EQ(Pos(0, 0), (TPoint{100, 100}));
+        EXPECT_FALSE(Piece(0, 0).Selected);
+        EXPECT_EQ(sink_.Count(kPlaySoundOnce, 100), 0);
+        Mouse(120, 115, mkDown, 0, mbOther);
+        EXPECT_EQ(popups, (std::vector<TPoint>{{120, 115}}));
+        EXPECT_EQ(Piece(0, 0).Rotation, 0);
+        Key(27);
+        EXPECT_EQ(sink_.Count(kCloseMainWindow, 27), 1);
+        if (paused)
+            board_->ResumeGame();
+        else
+            board_->NewGame();
+        Repaint(); // a new game is shown by the application's next paint
+        EXPECT_EQ(SurfacePixel(120, 115), boardtest::CellColor(0, 0));
+    }
+}
+
+TEST_F(BoardTest, HeldPieceCastsItsShadowAndSelectedPiecesShowHalfTransparent)
+{
+    const TGridSpec g{.Columns = 1, .Rows = 1, .CellWidth = 40, .CellHeight = 30};
+    TPieces pieces = boardtest::MakePieces(g);
+    Place(pieces.At(0, 0), 100, 100);
+    MakeBoard(pieces, g);
+    board_->SetPosition({10, 20}); // board (x, y) is (x + 10, y + 20) on the surface
+    Repaint();
+    const TColor32 color = boardtest::CellColor(0, 0);
+    EXPECT_EQ(SurfacePixel(130, 135), color);
+    EXPECT_EQ(SurfacePixel(109, 135), kBackground);
+
+    Click(130, 135, ssCtrl);
+    EXPECT_EQ(SurfacePixel(130, 135), graphics::BlendPixel(color, kBackground, 128));
+
+    // Held (here also selected): opaque, with its shadow 4 pixels right and down.
+    Mouse(130, 135, mkDown);
+    EXPECT_EQ(SurfacePixel(130, 135), color);
+    const auto darker = [](TColor32 c) {
+        return graphics::RedOf(c) < 0x80 && graphics::GreenOf(c) < 0x80 && graphics::BlueOf(c) < 0x80;
+    };
+    EXPECT_TRUE(darker(SurfacePixel(152, 140))); // right of the piece
+    EXPECT_TRUE(darker(SurfacePixel(130, 152))); // below it
+    EXPECT_EQ(SurfacePixel(109, 140), kBackground);
+    EXPECT_EQ(SurfacePixel(130, 119), kBackground);
+    EXPECT_EQ(board_->Pieces().At(0, 0).Shadows[0].size(), 40u * 30u); // made once and kept
+    Mouse(130, 135, mkUp);
+    EXPECT_EQ(SurfacePixel(152, 140), kBackground);
+}
