@@ -91,4 +91,3 @@ BENCHMARK(BM_Encode);
 BENCHMARK(BM_Decode);
 BENCHMARK(BM_ShadowBlur);
 BENCHMARK(BM_ShadowBlurInPlace);
-BENCHMARK_MAIN();

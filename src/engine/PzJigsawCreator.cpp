@@ -1,8 +1,8 @@
 #include "engine/PzJigsawCreator.h"
 
+#include "engine/PixelOps.h"
 #include "graphics/Blend.h"
 #include "graphics/PlatformColor.h"
-#include "graphics/Resampler.h"
 #include "rtl/FileStream.h"
 #include "services/PzFunc.h"
 
@@ -105,36 +105,45 @@ int TPzJigsawPieceCollection::ColumnCount() const
 {
     if (sizeClass_ < 0)
         return 0;
-    return static_cast<int>(RoundEven(double(cut_.Width()) / set_.SizeClasses[static_cast<size_t>(sizeClass_)].Width));
+    return static_cast<int>(RoundEven(double(cutWidth_) / set_.SizeClasses[static_cast<size_t>(sizeClass_)].Width));
 }
 
 int TPzJigsawPieceCollection::RowCount() const
 {
     if (sizeClass_ < 0)
         return 0;
-    return static_cast<int>(RoundEven(double(cut_.Height()) / set_.SizeClasses[static_cast<size_t>(sizeClass_)].Height));
+    return static_cast<int>(RoundEven(double(cutHeight_) / set_.SizeClasses[static_cast<size_t>(sizeClass_)].Height));
 }
 
 int TPzJigsawPieceCollection::CutWidth() const
 {
-    return sizeClass_ < 0 ? 0 : cut_.Width();
+    return sizeClass_ < 0 ? 0 : cutWidth_;
 }
 
 int TPzJigsawPieceCollection::CutHeight() const
 {
-    return sizeClass_ < 0 ? 0 : cut_.Height();
+    return sizeClass_ < 0 ? 0 : cutHeight_;
 }
 
 void TPzJigsawPieceCollection::ScaleSource(int width, int height)
 {
-    if (width == source_.Width() && height == source_.Height()) {
-        cut_ = source_;
-        return;
+    cutWidth_ = width;
+    cutHeight_ = height;
+    cutPending_ = true;
+}
+
+const TBitmap32& TPzJigsawPieceCollection::CutPicture() const
+{
+    if (cutPending_) {
+        cutPending_ = false;
+        if (cutWidth_ == source_.Width() && cutHeight_ == source_.Height()) {
+            cut_ = source_;
+        } else {
+            cut_.SetSize(cutWidth_, cutHeight_);
+            StretchBilinear(source_, cut_);
+        }
     }
-    cut_.SetSize(width, height);
-    source_.SetDrawMode(graphics::TDrawMode::Opaque);
-    source_.SetResampler(graphics::TResamplerKind::Linear);
-    graphics::StretchTransfer(cut_, cut_.BoundsRect(), source_, source_.BoundsRect());
+    return cut_;
 }
 
 void TPzJigsawPieceCollection::SetDifficulty(int band)
@@ -218,10 +227,9 @@ void TPzJigsawPieceCollection::PrepareCut()
                 w *= 2;
                 h *= 2;
             }
-        } else if (best != 0 || outW != source_.Width() || outH != source_.Height()) {
-            ScaleSource(static_cast<int>(outW), static_cast<int>(outH));
         } else {
-            cut_ = source_;
+            // Resampled, or an exact copy when the picture already is whole cells.
+            ScaleSource(static_cast<int>(outW), static_cast<int>(outH));
         }
     }
 }
@@ -270,7 +278,7 @@ void TPzJigsawPieceCollection::Cut()
                 items_[i + 1].LeftTemplate = item.RightTemplate;
             }
             const int y = cellHeight * r - (item.TopTemplate >= 0 ? GetTemplate(item.TopTemplate).TemplateHeight / 2 : 0);
-            RenderPiece(cut_, item.PieceImage, item.TopTemplate, item.RightTemplate, item.BottomTemplate,
+            RenderPiece(CutPicture(), item.PieceImage, item.TopTemplate, item.RightTemplate, item.BottomTemplate,
                         item.LeftTemplate, x, y);
             item.HomeX = x;
             item.HomeY = y;

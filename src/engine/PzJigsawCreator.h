@@ -59,7 +59,10 @@ public:
 
     graphics::TBitmap32& SourcePicture() { return source_; }
     const graphics::TBitmap32& SourcePicture() const { return source_; }
-    const graphics::TBitmap32& CutPicture() const { return cut_; }
+    // The picture scaled to whole cells. It is made when first used after SetDifficulty or
+    // PrepareCut (a game cuts right away; a caller that only wants the size class never pays
+    // for the scaling), so the source picture must not change in between.
+    const graphics::TBitmap32& CutPicture() const;
     uint8_t Difficulty() const { return difficulty_; }
     int32_t SizeClass() const { return sizeClass_; }
 
@@ -101,7 +104,7 @@ public:
 private:
     struct TShadeTable;
 
-    // Scales the source into the cut picture at the given size (an exact copy when equal).
+    // The cut picture becomes the source scaled to this size (an exact copy when equal).
     void ScaleSource(int width, int height);
     void RequireTemplates(bool horizontal, bool vertical) const;
     int DrawRandomTemplate(bool vertical) const;
@@ -111,7 +114,11 @@ private:
 
     TTemplateSet set_;
     graphics::TBitmap32 source_;
-    graphics::TBitmap32 cut_;
+    // The cut picture, its size, and whether it still has to be made at that size.
+    mutable graphics::TBitmap32 cut_;
+    mutable bool cutPending_ = false;
+    int cutWidth_ = 0;
+    int cutHeight_ = 0;
     uint8_t difficulty_ = 0;
     int32_t sizeClass_ = -1;
     std::vector<TPzPuzzlePieceItem> items_;

@@ -1,0 +1,173 @@
+#include "engine/PixelOps.h"
+
+#include "graphics/Resampler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+using graphics::TColor32;
+
+void CopyRotated(const TColor32* source, int width, int height, int quarterTurns, TColor32* dest)
+{
+    const size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
+    switch (quarterTurns & 3) {
+    case 0:
+        std::memcpy(dest, source, w * h * sizeof(TColor32));
+        return;
+    case 2:
+        std::reverse_copy(source, source + w * h, dest);
+        return;
+    default:
+        break;
+    }
+    const bool clockwise = (quarterTurns & 3) == 1;
+    // Clockwise (x, y) goes to (h - 1 - y, x), counter-clockwise to (y, w - 1 - x).
+    const auto at = [&](size_t x, size_t y) -> TColor32& {
+        return clockwise ? dest[x * h + (h - 1 - y)] : dest[(w - 1 - x) * h + y];
+    };
+    size_t y = 0;
+#if defined(__SSE2__)
+    // Blocks of 4 x 4 pixels are transposed in registers and written as four rows of the
+    // turned image.
+    for (; y + 4 <= h; y += 4) {
+        const TColor32* r = source + y * w;
+        size_t x = 0;
+        for (; x + 4 <= w; x += 4) {
+            const auto load = [&](size_t k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + k * w + x)); };
+            const __m128i a = load(0), b = load(1), c = load(2), d = load(3);
+            const __m128i ab0 = _mm_unpacklo_epi32(a, b), ab1 = _mm_unpackhi_epi32(a, b);
+            const __m128i cd0 = _mm_unpacklo_epi32(c, d), cd1 = _mm_unpackhi_epi32(c, d);
+            // Column k of the block, rows y .. y + 3.
+            __m128i column[4] = {_mm_unpacklo_epi64(ab0, cd0), _mm_unpackhi_epi64(ab0, cd0),
+                                 _mm_unpacklo_epi64(ab1, cd1), _mm_unpackhi_epi64(ab1, cd1)};
+            for (size_t k = 0; k < 4; ++k) {
+                if (clockwise) {
+                    // Row x + k of the turned image holds the column bottom-up.
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(&at(x + k, y + 3)),
+                                     _mm_shuffle_epi32(column[k], _MM_SHUFFLE(0, 1, 2, 3)));
+                } else {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(&at(x + k, y)), column[k]);
+                }
+            }
+        }
+        for (; x < w; ++x)
+            for (size_t k = 0; k < 4; ++k)
+                at(x, y + k) = r[k * w + x];
+    }
+#endif
+    for (; y < h; ++y)
+        for (size_t x = 0; x < w; ++x)
+            at(x, y) = source[y * w + x];
+}
+
+namespace {
+
+// Source position of each target index in 16.16 fixed point (pixel centres aligned), split into
+// the left neighbour and an 8-bit weight of the right one; edges repeat.
+struct TTaps {
+    std::vector<int> first;
+    std::vector<uint32_t> weight;
+};
+
+TTaps Taps(int sourceSize, int targetSize)
+{
+    TTaps taps;
+    taps.first.resize(static_cast<size_t>(targetSize));
+    taps.weight.resize(static_cast<size_t>(targetSize));
+    const double scale = double(sourceSize) / targetSize;
+    for (int i = 0; i < targetSize; ++i) {
+        const double at = std::clamp((i + 0.5) * scale - 0.5, 0.0, double(sourceSize - 1));
+        const int first = std::min(static_cast<int>(at), sourceSize - 1);
+        taps.first[static_cast<size_t>(i)] = first;
+        taps.weight[static_cast<size_t>(i)] = first + 1 < sourceSize ? static_cast<uint32_t>((at - first) * 256 + 0.5) : 0;
+    }
+    return taps;
+}
+
+// The four channels of a pixel in the four 16-bit lanes of a 64-bit word, and back.
+inline uint64_t Spread(TColor32 c)
+{
+    return uint64_t(c & 0x00FF00FFu) | (uint64_t(c & 0xFF00FF00u) << 24);
+}
+
+inline TColor32 Gather(uint64_t v)
+{
+    return static_cast<TColor32>((v & 0x00FF00FFu) | ((v >> 24) & 0xFF00FF00u));
+}
+
+// a x (256 - w) / 256 + b x w / 256 on all four channels at once; no lane can overflow.
+inline TColor32 Lerp(TColor32 a, TColor32 b, uint32_t w)
+{
+    return Gather(((Spread(a) * (256 - w) + Spread(b) * w) >> 8) & 0x00FF00FF00FF00FFull);
+}
+
+} // namespace
+
+void StretchBilinear(const graphics::TBitmap32& source, graphics::TBitmap32& target)
+{
+    const int sw = source.Width(), sh = source.Height(), tw = target.Width(), th = target.Height();
+    if (tw == 0 || th == 0)
+        return;
+    if (sw == 0 || sh == 0) {
+        target.Clear(0);
+        return;
+    }
+    if (2 * tw < sw || 2 * th < sh) {
+        graphics::TBitmap32 filtered = source;
+        filtered.SetDrawMode(graphics::TDrawMode::Opaque);
+        filtered.SetResampler(graphics::TResamplerKind::Linear);
+        graphics::StretchTransfer(target, target.BoundsRect(), filtered, filtered.BoundsRect());
+        return;
+    }
+    const TTaps across = Taps(sw, tw), down = Taps(sh, th);
+    // Each target row mixes two source rows that were first resampled across.
+    std::vector<TColor32> upper(static_cast<size_t>(tw)), lower(static_cast<size_t>(tw));
+    int upperRow = -1, lowerRow = -1;
+    const auto resampleRow = [&](int y, std::vector<TColor32>& out) {
+        const TColor32* in = source.ScanLine(y);
+        for (int x = 0; x < tw; ++x) {
+            const int f = across.first[static_cast<size_t>(x)];
+            const uint32_t w = across.weight[static_cast<size_t>(x)];
+            out[static_cast<size_t>(x)] = w == 0 ? in[f] : Lerp(in[f], in[f + 1], w);
+        }
+    };
+    for (int y = 0; y < th; ++y) {
+        const int f = down.first[static_cast<size_t>(y)];
+        const uint32_t w = down.weight[static_cast<size_t>(y)];
+        const int g = w == 0 ? f : f + 1;
+        if (upperRow != f) {
+            if (lowerRow == f) {
+                std::swap(upper, lower);
+                std::swap(upperRow, lowerRow);
+            } else {
+                resampleRow(f, upper);
+                upperRow = f;
+            }
+        }
+        if (g != f && lowerRow != g) {
+            resampleRow(g, lower);
+            lowerRow = g;
+        }
+        TColor32* out = target.ScanLine(y);
+        if (g == f) {
+            std::copy(upper.begin(), upper.end(), out);
+        } else {
+            // Byte by byte, so that the compiler mixes whole vectors of channels.
+            const auto* u = reinterpret_cast<const uint8_t*>(upper.data());
+            const auto* l = reinterpret_cast<const uint8_t*>(lower.data());
+            auto* o = reinterpret_cast<uint8_t*>(out);
+            const auto keep = static_cast<uint16_t>(256 - w), take = static_cast<uint16_t>(w);
+            for (size_t i = 0; i < static_cast<size_t>(tw) * 4; ++i)
+                o[i] = static_cast<uint8_t>((uint16_t(u[i] * keep) + uint16_t(l[i] * take)) >> 8);
+        }
+    }
+}
+
+} // namespace engine

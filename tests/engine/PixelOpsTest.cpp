@@ -1,0 +1,50 @@
+#include "engine/PixelOps.h"
+
+#include "rtl/Random.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using graphics::TBitmap32;
+
+TEST(PixelOps, QuarterTurnsMatchTheBitmapsOwn)
+{
+    rtl::TRandom random(4);
+    for (auto [w, h] : {std::pair{1, 1}, {5, 3}, {4, 4}, {7, 9}, {13, 8}, {33, 17}}) {
+        TBitmap32 picture(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                picture.SetPixel(x, y, static_cast<uint32_t>(random.Next(1 << 30)));
+        std::vector<graphics::TColor32> turned(static_cast<size_t>(w * h));
+        for (int k = 0; k < 4; ++k) {
+            TBitmap32 expected;
+            picture.RotateQuarterTurnsTo(expected, k);
+            CopyRotated(picture.Bits(), w, h, k, turned.data());
+            EXPECT_TRUE(std::equal(turned.begin(), turned.end(), expected.Bits())) << w << "x" << h << " turn " << k;
+        }
+    }
+}
+
+TEST(PixelOps, BilinearStretchMixesTheNearestPixels)
+{
+    TBitmap32 source(2, 1), target(4, 1);
+    source.SetPixel(0, 0, 0xFF000000);
+    source.SetPixel(1, 0, 0xFFFFFFFF);
+    StretchBilinear(source, target);
+    // Centres map to -0.25 (the edge repeats), 0.25, 0.75 and 1.25.
+    EXPECT_EQ(target.Pixel(0, 0), 0xFF000000u);
+    EXPECT_EQ(target.Pixel(1, 0), 0xFF3F3F3Fu);
+    EXPECT_EQ(target.Pixel(2, 0), 0xFFBFBFBFu);
+    EXPECT_EQ(target.Pixel(3, 0), 0xFFFFFFFFu);
+
+    // A flat picture stays flat at any size, shrinking a lot included.
+    TBitmap32 flat(300, 200);
+    flat.Clear(0xFF336699);
+    for (auto [w, h] : {std::pair{301, 199}, {450, 333}, {100, 40}}) {
+        TBitmap32 out(w, h);
+        StretchBilinear(flat, out);
+        for (int y = 0; y < h; y += 7)
+            for (int x = 0; x < w; x += 5)
+                ASSERT_EQ(out.Pixel(x, y), 0xFF336699u) << w << "x" << h;
+    }
+}
