@@ -1,0 +1,142 @@
+// The board on a 1920 x 1080 play area, as ratios to a memcpy of one frame's bytes: a full
+// repaint (wallpaper and scattered pieces), one drag step (move the held piece, repaint) and
+// a hit test of the whole stacking order.
+#include "support/Baseline.h"
+
+#include "BoardPieces.h"
+
+#include "gui/PzCommandSink.h"
+#include "gui/PzGR32GraphicEngine.h"
+#include "gui/PzGUIControls.h"
+#include "gui/PzGUIImage.h"
+#include "gui/PzJigsawBoard.h"
+#include "rtl/Random.h"
+
+#include <QGuiApplication>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kWidth = 1920, kHeight = 1080;
+constexpr size_t kFrameBytes = size_t(kWidth) * kHeight * 4;
+
+// A picture of about 1024 x 768 pixels cut into about `count` pieces, scattered and turned at
+// random over the play area above a wallpaper.
+class Scene {
+public:
+    explicit Scene(int count)
+    {
+        engine_.Engine().CreateSurface(nullptr);
+        engine_.Engine().SetSize(kWidth, kHeight);
+        root_ = gui::TPzGUIObject::CreateRoot<gui::TPzGUIWorkspace>();
+        root_->SetSize(kWidth, kHeight);
+        root_->SetEnabled(true);
+        gui::TPzGUIImage& wallpaper = gui::TPzGUIObject::Create<gui::TPzGUIImage>(*root_);
+        wallpaper.SetSize(kWidth, kHeight);
+        graphics::TBitmap32& picture = wallpaper.Picture();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                picture.SetPixel(x, y, 0xFF000000u | uint32_t(x * 255 / kWidth) << 16 | uint32_t(y * 255 / kHeight) << 8 | 0x40u);
+
+        const int cell = static_cast<int>(std::lround(std::sqrt(1024.0 * 768.0 / count)));
+        boardtest::TGridSpec g;
+        g.Columns = std::max(1, 1024 / cell);
+        g.Rows = std::max(1, (count + g.Columns - 1) / g.Columns);
+        g.CellWidth = g.CellHeight = cell;
+        g.Knob = cell / 3;
+        engine::TPieces pieces = boardtest::MakePieces(g);
+        rtl::TRandom random(7);
+        for (engine::TPiece& p : pieces) {
+            p.Rotation = static_cast<uint8_t>(random.Next(4));
+            p.X = random.Next(kWidth - p.RotatedWidth(p.Rotation));
+            p.Y = random.Next(kHeight - p.RotatedHeight(p.Rotation));
+        }
+        board_ = &gui::TPzGUIObject::Create<gui::TPzJigsawBoard>(*root_);
+        board_->SetPieces(pieces, g.Columns, g.Rows);
+        board_->SetSize(kWidth, kHeight);
+        board_->CellWidth = board_->CellHeight = cell;
+        board_->DragMode = true;
+        board_->BringToFront();
+        board_->Activate();
+        board_->NewGame();
+    }
+
+    gui::TPzGUIWorkspace& Root() { return *root_; }
+    gui::TPzJigsawBoard& Board() { return *board_; }
+    int Count() const { return board_->Pieces().Count(); }
+
+private:
+    gui::CurrentGraphicEngineScope engine_;
+    gui::TPzGUIPtr<gui::TPzGUIWorkspace> root_;
+    gui::TPzJigsawBoard* board_ = nullptr;
+};
+
+void BM_Repaint(benchmark::State& state)
+{
+    Scene scene(static_cast<int>(state.range(0)));
+    bench::RatioTimer timer(state, kFrameBytes);
+    for (auto _ : state) {
+        auto lap = timer.Time();
+        scene.Root().Invalidate();
+    }
+    state.counters["pieces"] = scene.Count();
+}
+
+void BM_DragStep(benchmark::State& state)
+{
+    Scene scene(static_cast<int>(state.range(0)));
+    // Take the top piece by its centre; every step moves it one pixel and repaints.
+    const engine::TZPosEntry top = scene.Board().ZPos().front();
+    const engine::TPiece& p = scene.Board().Pieces().At(top.Row, top.Col);
+    graphics::TPoint at{p.X + p.RotatedWidth(p.Rotation) / 2, p.Y + p.RotatedHeight(p.Rotation) / 2};
+    scene.Root().ProcessMouse(at, gui::mkDown, 0, gui::mbLeft);
+    if (!p.Picked)
+        state.SkipWithError("the top piece was not picked up");
+    int step = 1;
+    bench::RatioTimer timer(state, kFrameBytes);
+    for (auto _ : state) {
+        auto lap = timer.Time();
+        at.X += step;
+        step = -step;
+        scene.Root().ProcessMouse(at, gui::mkMove, 0, gui::mbLeft);
+    }
+    state.counters["pieces"] = scene.Count();
+}
+
+void BM_HitTest(benchmark::State& state)
+{
+    Scene scene(static_cast<int>(state.range(0)));
+    std::vector<graphics::TPoint> points(1024);
+    rtl::TRandom random(11);
+    for (graphics::TPoint& point : points)
+        point = {random.Next(kWidth), random.Next(kHeight)};
+    size_t i = 0, hits = 0;
+    bench::RatioTimer timer(state, kFrameBytes);
+    for (auto _ : state) {
+        auto lap = timer.Time();
+        const graphics::TPoint point = points[i++ % points.size()];
+        hits += scene.Board().PieceAt(point.X, point.Y) != nullptr;
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["pieces"] = scene.Count();
+    state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(std::max<size_t>(i, 1));
+}
+
+BENCHMARK(BM_Repaint)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStep)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitTest)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The board's animation timer needs an application object; nothing is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
