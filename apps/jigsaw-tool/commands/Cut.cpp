@@ -1,0 +1,249 @@
+// jigsaw-tool cut: cuts a picture into pieces exactly as a game does, and shows the result.
+#include "ToolCommands.h"
+
+#include "engine/JigsawFile.h"
+#include "engine/PieceMaker.h"
+#include "engine/PzJigsawCreator.h"
+#include "engine/RLE.h"
+#include "graphics/Bitmap32.h"
+#include "graphics/PngCodec.h"
+#include "services/PzFunc.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <iostream>
+#include <optional>
+
+namespace {
+
+using engine::TPiece;
+using engine::TPieces;
+using graphics::TBitmap32;
+
+struct TCutArgs {
+    std::string picture;
+    std::string templates;
+    int band = 3;
+    std::optional<uint32_t> seed;
+    bool rotation = false;
+    int areaWidth = 1280;
+    int areaHeight = 960;
+    bool json = false;
+    std::string pngFolder;
+    std::string sheet;
+    std::string assembled;
+    std::string saveGame;
+};
+
+long Number(const std::string& text, const std::string& option, long lo, long hi)
+{
+    try {
+        size_t used = 0;
+        const long value = std::stol(text, &used);
+        if (used == text.size() && value >= lo && value <= hi)
+            return value;
+    } catch (const std::exception&) {
+    }
+    throw UsageError{option + " needs a number from " + std::to_string(lo) + " to " + std::to_string(hi)};
+}
+
+TCutArgs Parse(const std::vector<std::string>& args)
+{
+    TCutArgs a;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size())
+                throw UsageError{arg + " needs a value"};
+            return args[++i];
+        };
+        if (arg == "--templates")
+            a.templates = value();
+        else if (arg == "--band")
+            a.band = static_cast<int>(Number(value(), arg, 0, 5));
+        else if (arg == "--seed")
+            a.seed = static_cast<uint32_t>(Number(value(), arg, 0, 4294967295L));
+        else if (arg == "--rotation")
+            a.rotation = true;
+        else if (arg == "--area") {
+            const std::string& size = value();
+            const size_t x = size.find('x');
+            if (x == std::string::npos)
+                throw UsageError{"--area needs WIDTHxHEIGHT"};
+            a.areaWidth = static_cast<int>(Number(size.substr(0, x), arg, 1, 32768));
+            a.areaHeight = static_cast<int>(Number(size.substr(x + 1), arg, 1, 32768));
+        } else if (arg == "--json")
+            a.json = true;
+        else if (arg == "--png")
+            a.pngFolder = value();
+        else if (arg == "--sheet")
+            a.sheet = value();
+        else if (arg == "--assembled")
+            a.assembled = value();
+        else if (arg == "--save-game")
+            a.saveGame = value();
+        else if (a.picture.empty() && arg.rfind("--", 0) != 0)
+            a.picture = arg;
+        else
+            throw UsageError{"unexpected argument " + arg};
+    }
+    if (a.picture.empty())
+        throw UsageError{"no picture"};
+    if (a.templates.empty())
+        a.templates = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("all.pzkt")).toStdString();
+    return a;
+}
+
+// The image of a piece's rotation, decoded from its run-length coding.
+TBitmap32 DecodeImage(const TPiece& piece, int rotation)
+{
+    TBitmap32 image(piece.RotatedWidth(rotation), piece.RotatedHeight(rotation));
+    const std::vector<uint8_t>& coded = piece.Images[static_cast<size_t>(rotation)];
+    engine::DecodeRuns(coded.data(), coded.size(), reinterpret_cast<uint8_t*>(image.Bits()), image.ByteCount());
+    image.SetDrawMode(graphics::TDrawMode::Blend);
+    return image;
+}
+
+void WritePNG(const TBitmap32& bitmap, const std::string& path)
+{
+    const std::vector<uint8_t> png = graphics::EncodePNG(bitmap);
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(reinterpret_cast<const char*>(png.data()), static_cast<qint64>(png.size())) !=
+            static_cast<qint64>(png.size()) ||
+        !file.commit())
+        throw rtl::Exception("Cannot write " + path);
+}
+
+constexpr graphics::TColor32 kBackground = 0xFF6F7F8F;
+
+// Every piece at its current rotation, spread over a grid with room around it, its shadow
+// drawn under it a few pixels down and right as the board does for a held piece.
+TBitmap32 Sheet(const TPieces& pieces)
+{
+    int cell = 0;
+    for (const TPiece& p : pieces)
+        cell = std::max({cell, p.Width, p.Height});
+    const int gap = 12, pitch = cell + gap, offset = 6;
+    TBitmap32 sheet(pieces.Columns() * pitch + gap, pieces.Rows() * pitch + gap);
+    sheet.Clear(kBackground);
+    for (const TPiece& p : pieces) {
+        const int x = gap + p.Col * pitch, y = gap + p.Row * pitch;
+        const std::vector<graphics::TColor32>& shadow = p.Shadows[p.Rotation];
+        if (!shadow.empty()) {
+            TBitmap32 s(p.RotatedWidth(p.Rotation), p.RotatedHeight(p.Rotation));
+            std::copy(shadow.begin(), shadow.end(), s.Bits());
+            s.SetDrawMode(graphics::TDrawMode::Blend);
+            sheet.Draw(x + offset, y + offset, s);
+        }
+        sheet.Draw(x, y, DecodeImage(p, p.Rotation));
+    }
+    return sheet;
+}
+
+// The solved puzzle: every piece's rotation-0 image at its home position.
+TBitmap32 Assembled(const TPieces& pieces, int width, int height)
+{
+    TBitmap32 picture(width, height);
+    picture.Clear(kBackground);
+    for (const TPiece& p : pieces)
+        picture.Draw(p.HomeX, p.HomeY, DecodeImage(p, 0));
+    return picture;
+}
+
+QJsonObject Describe(const engine::TPzJigsawPieceCollection& collection, const TPieces& pieces)
+{
+    const int columns = collection.ColumnCount(), rows = collection.RowCount();
+    QJsonObject cut;
+    cut[QStringLiteral("sizeClass")] = collection.SizeClass();
+    cut[QStringLiteral("cellWidth")] = collection.CutWidth() / columns;
+    cut[QStringLiteral("cellHeight")] = collection.CutHeight() / rows;
+    cut[QStringLiteral("columns")] = columns;
+    cut[QStringLiteral("rows")] = rows;
+    cut[QStringLiteral("cutWidth")] = collection.CutWidth();
+    cut[QStringLiteral("cutHeight")] = collection.CutHeight();
+    QJsonArray list;
+    for (const TPiece& p : pieces) {
+        QJsonObject o;
+        o[QStringLiteral("row")] = p.Row;
+        o[QStringLiteral("col")] = p.Col;
+        o[QStringLiteral("edges")] = QJsonArray{p.LeftEdge, p.TopEdge, p.RightEdge, p.BottomEdge};
+        o[QStringLiteral("homeX")] = p.HomeX;
+        o[QStringLiteral("homeY")] = p.HomeY;
+        o[QStringLiteral("width")] = p.Width;
+        o[QStringLiteral("height")] = p.Height;
+        o[QStringLiteral("extents")] = QJsonArray{p.TopExtent, p.RightExtent, p.BottomExtent, p.LeftExtent};
+        o[QStringLiteral("x")] = p.X;
+        o[QStringLiteral("y")] = p.Y;
+        o[QStringLiteral("rotation")] = p.Rotation;
+        o[QStringLiteral("imageSizes")] = QJsonArray{p.ImageSizes(0), p.ImageSizes(1), p.ImageSizes(2), p.ImageSizes(3)};
+        list.append(o);
+    }
+    cut[QStringLiteral("pieces")] = list;
+    return cut;
+}
+
+int RunCut(const std::vector<std::string>& args)
+{
+    const TCutArgs a = Parse(args);
+    engine::TPzJigsawPieceCollection collection;
+    collection.LoadTemplatesFromFile(a.templates);
+    const QImage picture(QString::fromStdString(a.picture));
+    if (picture.isNull())
+        throw rtl::Exception("Cannot read the picture " + a.picture);
+    collection.SourcePicture().Assign(picture);
+    if (a.seed)
+        services::StandardFunc().RandomSource().SetSeed(*a.seed);
+
+    collection.SetDifficulty(a.band);
+    collection.PrepareCut();
+    engine::TRLE coder;
+    engine::TPieceMaker maker(collection, coder);
+    engine::TPieceMakerOptions options;
+    options.AreaWidth = a.areaWidth;
+    options.AreaHeight = a.areaHeight;
+    options.RotationOff = !a.rotation;
+    const TPieces pieces = maker.MakeNew(options);
+
+    if (a.json)
+        std::cout << QJsonDocument(Describe(collection, pieces)).toJson(QJsonDocument::Indented).toStdString();
+    if (!a.pngFolder.empty()) {
+        QDir().mkpath(QString::fromStdString(a.pngFolder));
+        for (const TPiece& p : pieces)
+            WritePNG(DecodeImage(p, 0), a.pngFolder + "/piece_" + std::to_string(p.Row) + "_" + std::to_string(p.Col) + ".png");
+    }
+    if (!a.sheet.empty())
+        WritePNG(Sheet(pieces), a.sheet);
+    if (!a.assembled.empty())
+        WritePNG(Assembled(pieces, collection.CutWidth(), collection.CutHeight()), a.assembled);
+    if (!a.saveGame.empty()) {
+        engine::TJigsawFile saved;
+        saved.Columns = pieces.Columns();
+        saved.Rows = pieces.Rows();
+        saved.Scale = 3.0f;
+        saved.Difficulty = static_cast<uint8_t>(a.band);
+        saved.ProgramPath = QCoreApplication::applicationFilePath().toStdString();
+        saved.SetPieces(&pieces);
+        saved.Save(a.saveGame);
+    }
+    if (!a.json)
+        std::cout << a.picture << ": " << collection.ColumnCount() << " x " << collection.RowCount() << " pieces of "
+                  << collection.CutWidth() / collection.ColumnCount() << " x "
+                  << collection.CutHeight() / collection.RowCount() << " pixels\n";
+    return 0;
+}
+
+const RegisterToolCommand reg{
+    {"cut",
+     "cut PICTURE [--templates FILE] [--band 0..5] [--seed N] [--rotation] [--area WxH] [--json] [--png DIR] "
+     "[--sheet OUT.png] [--assembled OUT.png] [--save-game OUT.jsw]",
+     "Cuts a picture into pieces as the game does and writes them as JSON, PNGs or a saved game.", RunCut}};
+
+} // namespace
