@@ -11,6 +11,7 @@
 #include "gui/PzGUIImage.h"
 #include "gui/PzJigsawBoard.h"
 #include "rtl/Random.h"
+#include "skins/PzBitmap.h"
 
 #include <QGuiApplication>
 
@@ -22,22 +23,28 @@ constexpr int kWidth = 1920, kHeight = 1080;
 constexpr size_t kFrameBytes = size_t(kWidth) * kHeight * 4;
 
 // A picture of about 1024 x 768 pixels cut into about `count` pieces, scattered and turned at
-// random over the play area above a wallpaper.
+// random over the play area above a wallpaper: a plain picture, or the game's animated image
+// with a 256 x 256 picture stretched over the area.
 class Scene {
 public:
-    explicit Scene(int count)
+    explicit Scene(int count, bool animatedWallpaper = false)
     {
         engine_.Engine().CreateSurface(nullptr);
         engine_.Engine().SetSize(kWidth, kHeight);
         root_ = gui::TPzGUIObject::CreateRoot<gui::TPzGUIWorkspace>();
         root_->SetSize(kWidth, kHeight);
         root_->SetEnabled(true);
-        gui::TPzGUIImage& wallpaper = gui::TPzGUIObject::Create<gui::TPzGUIImage>(*root_);
-        wallpaper.SetSize(kWidth, kHeight);
-        graphics::TBitmap32& picture = wallpaper.Picture();
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                picture.SetPixel(x, y, 0xFF000000u | uint32_t(x * 255 / kWidth) << 16 | uint32_t(y * 255 / kHeight) << 8 | 0x40u);
+        if (animatedWallpaper) {
+            auto& wallpaper = gui::TPzGUIObject::Create<gui::TPzGUIAnimatedImage>(*root_);
+            wallpaper.Layout = gui::TPzGUIAnimatedImage::Stretched;
+            wallpaper.Frames().SetSize(256, 256);
+            wallpaper.Frames().Add().SetBitmap(Gradient(256, 256));
+            wallpaper.SetSize(kWidth, kHeight);
+        } else {
+            gui::TPzGUIImage& wallpaper = gui::TPzGUIObject::Create<gui::TPzGUIImage>(*root_);
+            wallpaper.SetSize(kWidth, kHeight);
+            wallpaper.Picture().Draw(0, 0, Gradient(kWidth, kHeight));
+        }
 
         const int cell = static_cast<int>(std::lround(std::sqrt(1024.0 * 768.0 / count)));
         boardtest::TGridSpec g;
@@ -62,6 +69,15 @@ public:
         board_->NewGame();
     }
 
+    static graphics::TBitmap32 Gradient(int width, int height)
+    {
+        graphics::TBitmap32 picture(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                picture.SetPixel(x, y, 0xFF000000u | uint32_t(x * 255 / width) << 16 | uint32_t(y * 255 / height) << 8 | 0x40u);
+        return picture;
+    }
+
     gui::TPzGUIWorkspace& Root() { return *root_; }
     gui::TPzJigsawBoard& Board() { return *board_; }
     int Count() const { return board_->Pieces().Count(); }
@@ -74,7 +90,7 @@ private:
 
 void BM_Repaint(benchmark::State& state)
 {
-    Scene scene(static_cast<int>(state.range(0)));
+    Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
     bench::RatioTimer timer(state, kFrameBytes);
     for (auto _ : state) {
         auto lap = timer.Time();
@@ -123,7 +139,8 @@ void BM_HitTest(benchmark::State& state)
     state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(std::max<size_t>(i, 1));
 }
 
-BENCHMARK(BM_Repaint)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// Second argument: 1 for the animated wallpaper.
+BENCHMARK(BM_Repaint)->Args({100, 0})->Args({300, 0})->Args({1000, 0})->Args({300, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragStep)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HitTest)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
