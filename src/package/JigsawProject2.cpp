@@ -1,6 +1,7 @@
 #include "package/JigsawProject2.h"
 
 #include "package/IdGenerator.h"
+#include "package/ProjectCutting.h"
 #include "package/ProjectPreview.h"
 #include "package/ProjectStreamReader.h"
 #include "package/ProjectStreamWriter.h"
@@ -8,6 +9,8 @@
 #include "rtl/MemoryStream.h"
 #include "services/PzFunc.h"
 #include "services/PzProjectReflection.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -65,7 +68,15 @@ void TJigsawProject2::BuildDefaultMenus()
 
 void TJigsawProject2::SaveToStream(rtl::TStream& stream)
 {
+    // The stream carries only the templates its pictures use; stored layouts are cut with
+    // those, so they come first.
+    const std::string library = TemplateLibraryPath.empty()
+                                    ? (QCoreApplication::applicationDirPath() + QStringLiteral("/all.pzkt")).toStdString()
+                                    : TemplateLibraryPath;
+    CuttingTemplates = BuildTemplateSubset(*this, library);
     UpdatePreview(*this);
+    ComputeStoredGame(*this);
+    ComputePictureStoredGames(*this);
     TProjectStreamWriter(*this).Write(stream);
 }
 
@@ -156,6 +167,8 @@ void TJigsawProject2::ApplyFixups()
         for (const TBMPData& picture : Pictures)
             if (IsWallpaperID(picture.id))
                 WallpaperStyles.push_back({picture.id, DefaultWallpaperStyle, 0, 0});
+
+    RebuildPieceCodeCache(*this);
 
     if (!SkinButtons.empty() && ButtonLinks.empty())
         for (const TSkinButton& button : SkinButtons) {

@@ -88,10 +88,12 @@ public:
     int32_t PreviewRows = 0;
     TBytes PreviewThumbnail; // a BMP file
     int32_t CurrentSkinIndex = 0;
-    // The cutting-template library the writer takes its template subset from.
+    // The cutting-template library the writer takes its template subset from; empty for
+    // all.pzkt in the program's folder.
     std::string TemplateLibraryPath;
 
-    // Writes the whole project stream at the stream's position.
+    // Writes the whole project stream at the stream's position. Builds the template subset
+    // from the library first, and the preview and stored layouts the project asks for.
     void SaveToStream(rtl::TStream& stream);
     // Reads a project stream (with or without its preview section) into this project.
     void LoadFromStream(rtl::TStream& stream);

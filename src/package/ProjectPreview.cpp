@@ -5,6 +5,7 @@
 #include "graphics/JpegCodec.h"
 #include "graphics/Resampler.h"
 #include "package/JigsawProject2.h"
+#include "package/ProjectCutting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +55,10 @@ void UpdatePreview(TJigsawProject2& project)
         return;
     const graphics::TBitmap32 picture = graphics::DecodeJPEG(puzzle->data);
     project.PreviewThumbnail = graphics::EncodeBMP(MakePreviewThumbnail(picture), 32);
+    project.PreviewColumns = 0;
+    project.PreviewRows = 0;
+    if (const TPieceCountRecord* record = project.FindPieceCountRecord(puzzle->id))
+        PreviewGrid(project, picture, *record, project.PreviewColumns, project.PreviewRows);
 }
 
 } // namespace package

@@ -16,7 +16,8 @@ struct TPreviewSize {
 TPreviewSize PreviewSize(int width, int height);
 // The picture resized to its preview size with linear resampling.
 graphics::TBitmap32 MakePreviewThumbnail(const graphics::TBitmap32& picture);
-// The preview fields from the first puzzle picture; a project without one keeps them.
+// The preview thumbnail from the first puzzle picture, and its grid for the picture's
+// piece-count range (0 x 0 without one); a project without a puzzle picture keeps them.
 void UpdatePreview(TJigsawProject2& project);
 
 } // namespace package

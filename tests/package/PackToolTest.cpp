@@ -77,7 +77,7 @@ QJsonObject MakeManifest(const QDir& dir)
       "pictures": [
         {"kind": "puzzle", "id": 12, "name": "Photo", "file": "photo.jpg",
          "pieceCount": {"min": 30, "max": 60, "storedGame": false}},
-        {"kind": "puzzle", "name": "Drawn", "file": "picture.png"},
+        {"kind": "puzzle", "id": 13, "name": "Drawn", "file": "picture.png"},
         {"kind": "wallpaper", "id": 196608, "name": "Wall", "file": "photo.jpg", "wallpaperStyle": 1}
       ],
       "sounds": [
@@ -107,7 +107,7 @@ QJsonObject MakeManifest(const QDir& dir)
       "highScoreEntryPage": {"enabled": true, "showListAfterEntry": true, "page": "entry.html", "width": 400, "height": 300},
       "storedGame": {"columns": 2, "rows": 1, "pieces": "pieces.bin"},
       "pictureStoredGames": [{"pictureId": 12, "columns": 1, "rows": 1, "pieces": "pieces.bin"}],
-      "pieceCodes": [{"pictureId": 12, "codes": [16909060, 84281096]}],
+      "pieceCodes": [{"pictureId": 12, "codes": [16909060, 84281096]}, {"pictureId": 13, "codes": [0]}],
       "language": ["quit=Really leave?", "title=Packed game"],
       "splash": "splash.bgv"
     })";
@@ -212,6 +212,11 @@ TEST_F(PackTool, InspectPrintsTheProject)
     EXPECT_EQ(j[u"banners"_s][0][u"url"_s].toString(), u"http://example.org/ad"_s);
     EXPECT_EQ(j[u"containers"_s][0][u"banners"_s].toArray(), (QJsonArray{800}));
     EXPECT_EQ(j[u"language"_s].toArray().size(), 2);
+    const QJsonObject templates = j[u"templates"_s].toObject();
+    EXPECT_GT(templates[u"count"_s].toInt(), 0);
+    EXPECT_FALSE(templates[u"sizeClasses"_s].toArray().isEmpty());
+    EXPECT_EQ(templates[u"sizeClasses"_s][0].toArray().size(), 2);
+    EXPECT_FALSE(templates.contains(u"error"_s));
 }
 
 TEST_F(PackTool, InspectPrintsAHighScoreFile)

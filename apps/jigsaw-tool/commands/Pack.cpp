@@ -6,7 +6,6 @@
 #include "package/SafeFile.h"
 #include "rtl/MemoryStream.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -32,8 +31,7 @@ int RunPack(const std::vector<std::string>& args)
         return 1;
     }
 
-    package::TJigsawProject2 project;
-    project.TemplateLibraryPath = (QCoreApplication::applicationDirPath() + QStringLiteral("/all.pzkt")).toStdString();
+    package::TJigsawProject2 project; // templates from all.pzkt beside the tool unless the manifest names a library
     try {
         projectjson::LoadManifest(manifest.object(), QFileInfo(file).absoluteDir(), project);
     } catch (const projectjson::ManifestError& e) {

@@ -1,5 +1,6 @@
 #include "ProjectJson.h"
 
+#include "engine/PzPieceTemplate.h"
 #include "graphics/Bitmap32.h"
 #include "graphics/JpegCodec.h"
 #include "rtl/MemoryStream.h"
@@ -69,9 +70,25 @@ QJsonArray MenusToJson(const TMenuTree& tree)
     return out;
 }
 
+// The size classes and the template count of the project's template set.
 QJsonValue TemplatesToJson(const TBytes& block)
 {
-    return QJsonObject{{u"blockSize"_s, static_cast<double>(block.size())}};
+    QJsonObject out{{u"blockSize"_s, static_cast<double>(block.size())}};
+    engine::TTemplateSet set;
+    if (!block.empty()) {
+        try {
+            rtl::TMemoryStream stream(block);
+            set = engine::ReadTemplateSet(stream);
+        } catch (const rtl::Exception& e) {
+            out[u"error"_s] = QString::fromStdString(e.message());
+        }
+    }
+    QJsonArray classes;
+    for (const engine::TSizeClass& c : set.SizeClasses)
+        classes.append(QJsonArray{c.Width, c.Height});
+    out[u"sizeClasses"_s] = classes;
+    out[u"count"_s] = static_cast<int>(set.Templates.size());
+    return out;
 }
 
 // Reads a manifest value with the path of the entry for error messages.
