@@ -4,6 +4,7 @@
 #include "support/Baseline.h"
 
 #include "engine/PieceMaker.h"
+#include "engine/PixelOps.h"
 #include "engine/PzJigsawCreator.h"
 #include "engine/RLE.h"
 #include "engine/TemplateGenerator.h"
@@ -62,3 +63,21 @@ void BM_PieceCreation(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PieceCreation)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The scaling of the cut alone: 1024 x 768 to 1008 x 784 (56-pixel cells).
+void BM_CutScaling(benchmark::State& state)
+{
+    const graphics::TBitmap32 picture = Picture();
+    graphics::TBitmap32 cut(1008, 784);
+    bench::RatioTimer timer(state, cut.ByteCount());
+    for (auto _ : state) {
+        auto lap = timer.Time();
+        engine::StretchBilinear(picture, cut);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_CutScaling)->Unit(benchmark::kMillisecond);

@@ -100,28 +100,50 @@ void TPieceMaker::Finish(TPiece& piece, const graphics::TBitmap32& image, const 
     piece.Height = h;
     piece.PixelCount = w * h;
     const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
-    if (turned_.size() < pixels)
-        turned_.resize(pixels);
-    for (int k = 0; k < 4; ++k) {
-        // Without rotation only the image of rotation 0 is needed, and that of the rotation a
-        // saved game may still give the piece.
-        if (options.RotationOff && k != 0 && k != piece.Rotation && k != piece.StartRotation)
-            continue;
-        // Drawing the image blended onto a cleared bitmap copies it, so rotation 0 is encoded
-        // straight from the piece image.
-        const TColor32* pixelsOfK = image.Bits();
-        if (k != 0) {
-            CopyRotated(image.Bits(), w, h, k, turned_.data());
-            pixelsOfK = turned_.data();
-        }
-        coder_.SetEncodeSource(pixelsOfK, static_cast<int32_t>(pixels * sizeof(TColor32)));
+    // Without rotation only the image of rotation 0 is needed, and that of the rotation a
+    // saved game may still give the piece.
+    bool needed[4];
+    for (int k = 0; k < 4; ++k)
+        needed[k] = !options.RotationOff || k == 0 || k == piece.Rotation || k == piece.StartRotation;
+    const auto shadowOf = [&](int k) { return needed[k] && (piece.Joined || k == piece.StartRotation); };
+
+    // Drawing the image blended onto a cleared bitmap copies it, so rotation 0 is coded straight
+    // from the piece image. A half turn reverses the pixel order, so rotations 2 and 3 are the
+    // codings of 0 and 1 read backwards.
+    const auto encode = [&](const graphics::TColor32* from) {
+        coder_.SetEncodeSource(from, static_cast<int32_t>(pixels * sizeof(graphics::TColor32)));
         coder_.Encode();
-        piece.Images[static_cast<size_t>(k)].assign(coder_.EncodedData(), coder_.EncodedData() + coder_.EncodedSize());
-        if (piece.Joined || k == piece.StartRotation) {
-            piece.Shadows[static_cast<size_t>(k)].resize(pixels);
-            const bool turned = k & 1;
-            MakeShadow(pixelsOfK, piece.Shadows[static_cast<size_t>(k)].data(), turned ? h : w, turned ? w : h, options.Grey);
-        }
+    };
+    const auto reverse = [&](const uint8_t* from, size_t size, std::vector<uint8_t>& to) {
+        to.resize(size);
+        ReverseRuns(from, size, to.data());
+    };
+    encode(image.Bits());
+    piece.Images[0].assign(coder_.EncodedData(), coder_.EncodedData() + coder_.EncodedSize());
+    if (needed[2])
+        reverse(piece.Images[0].data(), piece.Images[0].size(), piece.Images[2]);
+    if (needed[1] || needed[3]) {
+        if (turned_.size() < pixels)
+            turned_.resize(pixels);
+        CopyRotated(image.Bits(), w, h, 1, turned_.data());
+        encode(turned_.data());
+        if (needed[1])
+            piece.Images[1].assign(coder_.EncodedData(), coder_.EncodedData() + coder_.EncodedSize());
+        if (needed[3])
+            reverse(coder_.EncodedData(), static_cast<size_t>(coder_.EncodedSize()), piece.Images[3]);
+    }
+
+    // The 5 x 5 box blur turns with the image, so every shadow is the turned shadow of
+    // rotation 0.
+    if (shadowOf(0) || shadowOf(1) || shadowOf(2) || shadowOf(3)) {
+        std::vector<graphics::TColor32>& first = shadowOf(0) ? piece.Shadows[0] : shadowWork_;
+        first.resize(pixels);
+        MakeShadow(image.Bits(), first.data(), w, h, options.Grey);
+        for (int k = 1; k < 4; ++k)
+            if (shadowOf(k)) {
+                piece.Shadows[static_cast<size_t>(k)].resize(pixels);
+                CopyRotated(first.data(), w, h, k, piece.Shadows[static_cast<size_t>(k)].data());
+            }
     }
     piece.TopExtent = Extent(collection_, piece.TopEdge, true);
     piece.BottomExtent = Extent(collection_, piece.BottomEdge, true);

@@ -52,8 +52,9 @@ private:
 
     TPzJigsawPieceCollection& collection_;
     TRLE& coder_;
-    // A turned image, reused for every piece.
+    // A turned image and a shadow, reused for every piece.
     std::vector<graphics::TColor32> turned_;
+    std::vector<graphics::TColor32> shadowWork_;
 };
 
 } // namespace engine

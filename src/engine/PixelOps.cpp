@@ -69,11 +69,13 @@ void CopyRotated(const TColor32* source, int width, int height, int quarterTurns
 
 namespace {
 
-// Source position of each target index in 16.16 fixed point (pixel centres aligned), split into
-// the left neighbour and an 8-bit weight of the right one; edges repeat.
+// Source position of each target index (pixel centres aligned), split into the left neighbour
+// and an 8-bit weight of the right one; edges repeat. pair holds both weights as 16-bit
+// halves: 256 - weight, then weight.
 struct TTaps {
     std::vector<int> first;
     std::vector<uint32_t> weight;
+    std::vector<uint32_t> pair;
 };
 
 TTaps Taps(int sourceSize, int targetSize)
@@ -81,12 +83,15 @@ TTaps Taps(int sourceSize, int targetSize)
     TTaps taps;
     taps.first.resize(static_cast<size_t>(targetSize));
     taps.weight.resize(static_cast<size_t>(targetSize));
+    taps.pair.resize(static_cast<size_t>(targetSize));
     const double scale = double(sourceSize) / targetSize;
     for (int i = 0; i < targetSize; ++i) {
         const double at = std::clamp((i + 0.5) * scale - 0.5, 0.0, double(sourceSize - 1));
         const int first = std::min(static_cast<int>(at), sourceSize - 1);
         taps.first[static_cast<size_t>(i)] = first;
-        taps.weight[static_cast<size_t>(i)] = first + 1 < sourceSize ? static_cast<uint32_t>((at - first) * 256 + 0.5) : 0;
+        const uint32_t w = first + 1 < sourceSize ? static_cast<uint32_t>((at - first) * 256 + 0.5) : 0;
+        taps.weight[static_cast<size_t>(i)] = w;
+        taps.pair[static_cast<size_t>(i)] = (w << 16) | (256 - w);
     }
     return taps;
 }
@@ -132,7 +137,27 @@ void StretchBilinear(const graphics::TBitmap32& source, graphics::TBitmap32& tar
     int upperRow = -1, lowerRow = -1;
     const auto resampleRow = [&](int y, std::vector<TColor32>& out) {
         const TColor32* in = source.ScanLine(y);
-        for (int x = 0; x < tw; ++x) {
+        int x = 0;
+#if defined(__SSE2__)
+        // Two target pixels at a time: each one's two neighbours side by side in 16-bit lanes,
+        // weighed and summed by one multiply-add. The last column may have no right neighbour,
+        // so it is left to the plain loop.
+        const __m128i zero = _mm_setzero_si128();
+        for (; x + 2 <= tw - 1; x += 2) {
+            const int f0 = across.first[static_cast<size_t>(x)], f1 = across.first[static_cast<size_t>(x) + 1];
+            if (f0 + 1 >= sw || f1 + 1 >= sw)
+                break;
+            const __m128i both = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + f0)),
+                                                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + f1)));
+            const __m128i p0 = _mm_unpacklo_epi8(both, zero), p1 = _mm_unpackhi_epi8(both, zero);
+            const __m128i weights = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(across.pair.data() + x));
+            const __m128i m0 = _mm_madd_epi16(_mm_unpacklo_epi16(p0, _mm_srli_si128(p0, 8)), _mm_shuffle_epi32(weights, 0x00));
+            const __m128i m1 = _mm_madd_epi16(_mm_unpacklo_epi16(p1, _mm_srli_si128(p1, 8)), _mm_shuffle_epi32(weights, 0x55));
+            const __m128i packed = _mm_packs_epi32(_mm_srli_epi32(m0, 8), _mm_srli_epi32(m1, 8));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out.data() + x), _mm_packus_epi16(packed, packed));
+        }
+#endif
+        for (; x < tw; ++x) {
             const int f = across.first[static_cast<size_t>(x)];
             const uint32_t w = across.weight[static_cast<size_t>(x)];
             out[static_cast<size_t>(x)] = w == 0 ? in[f] : Lerp(in[f], in[f + 1], w);

@@ -332,9 +332,17 @@ void TPzJigsawPieceCollection::RenderPiece(const TBitmap32& source, TBitmap32& t
     const int width = cellWidth + L + half(right, false);
     const int R = L + cellWidth, B = T + cellHeight;
 
-    // The piece's rectangle of the source; whatever lies outside the source stays transparent.
-    target.CopyFrom(source, graphics::TRect::FromSize(x, y, width, height));
+    // The piece's rectangle of the source; whatever lies outside the source is transparent.
+    // (The bitmap's own CopyFrom clears the whole target first, which a piece that lies inside
+    // the picture, as every cut piece does, does not need.)
+    const graphics::TRect rect = graphics::TRect::FromSize(x, y, width, height);
+    const graphics::TRect inside = rect.Intersect(source.BoundsRect());
+    target.SetSize(width, height);
     target.SetDrawMode(graphics::TDrawMode::Blend);
+    if (!(inside == rect))
+        target.Clear(0);
+    for (int sy = inside.Top; sy < inside.Bottom && !inside.IsEmpty(); ++sy)
+        std::copy_n(source.ScanLine(sy) + inside.Left, inside.Width(), target.ScanLine(sy - y) + (inside.Left - x));
 
     const TShadeTable shades(ShadeLevel);
     const auto side = [&](int index, TPieceSide which, int tx, int ty) {

@@ -119,6 +119,36 @@ size_t DecodeRuns(const uint8_t* encoded, size_t encodedSize, uint8_t* dest, siz
     return written + tail;
 }
 
+bool ReverseRuns(const uint8_t* encoded, size_t size, uint8_t* out)
+{
+    if (size % 4 != 0)
+        return false;
+    size_t pos = 0;
+    while (pos < size) {
+        if (size - pos < 8)
+            return false;
+        const uint32_t n = LoadWord(encoded + pos);
+        const uint32_t first = LoadWord(encoded + pos + 4);
+        // A record of length len at pos lands at size - pos - len, its words in reverse order.
+        if (first == 0) {
+            std::memcpy(out + size - pos - 8, encoded + pos, 8);
+            pos += 8;
+            continue;
+        }
+        const uint64_t len = 4 + uint64_t(n) * 4;
+        if (n == 0 || len > size - pos)
+            return false;
+        uint8_t* record = out + size - pos - len;
+        StoreWord(record, n);
+        const uint8_t* from = encoded + pos + 4;
+        uint8_t* to = record + len - 4;
+        for (uint32_t k = 0; k < n; ++k, from += 4, to -= 4)
+            std::memcpy(to, from, 4);
+        pos += len;
+    }
+    return true;
+}
+
 void TRLE::Reserve(std::unique_ptr<uint8_t[]>& buffer, size_t& capacity, size_t size)
 {
     if (size <= capacity && buffer)

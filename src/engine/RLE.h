@@ -20,6 +20,11 @@ constexpr size_t MaxEncodedSize(size_t size)
 // encoded length.
 size_t EncodeRuns(const uint8_t* data, size_t size, uint8_t* out);
 
+// The coding of the same pixels in reverse order (a half turn of an image), made from a coding
+// without decoding it: out receives exactly size bytes. Records are mirrored as they are read;
+// a malformed record ends the work and leaves the rest of out as it is. Returns false then.
+bool ReverseRuns(const uint8_t* encoded, size_t size, uint8_t* out);
+
 // Decodes into dest, which holds destSize bytes; returns the bytes written. Nothing happens
 // for a missing buffer. A record that would read past the encoded bytes or write past dest
 // ends the decoding there (the tail is copied only after a complete decoding).

@@ -35,20 +35,27 @@ static_assert(DivBy25(6374) == 254 && DivBy25(6375) == 255 && DivBy25(24) == 0 &
 [[gnu::always_inline]] inline void BlurCopy(const TColor32* source, TColor32* dest, int width, int height, TColor32 rgb)
 {
     const size_t w = static_cast<size_t>(width), n = w * static_cast<size_t>(height);
-    const auto alpha = std::make_unique_for_overwrite<uint8_t[]>(n);
+    // Scratch kept per thread: a game makes one shadow per piece, and allocating three
+    // buffers for each would cost more than the blur of a small piece.
+    thread_local std::vector<uint8_t> alpha, none;
+    thread_local std::vector<uint16_t> padded;
+    if (alpha.size() < n)
+        alpha.resize(n);
+    padded.assign(w + 4, 0);
+    none.assign(w, 0);
+    uint8_t* const a = alpha.data();
+    const uint8_t* const zero = none.data();
     for (size_t i = 0; i < n; ++i)
-        alpha[i] = static_cast<uint8_t>(source[i] >> 24);
-    std::vector<uint16_t> padded(w + 4, 0);
-    uint16_t* col = padded.data() + 2;
-    const uint16_t* c = padded.data();
-    const std::vector<uint8_t> none(w, 0);
-    const auto row = [&](int y) { return y >= 0 && y < height ? alpha.get() + static_cast<size_t>(y) * w : none.data(); };
+        a[i] = static_cast<uint8_t>(source[i] >> 24);
+    uint16_t* const col = padded.data() + 2;
+    const uint16_t* const c = padded.data();
+    const auto row = [&](int y) { return y >= 0 && y < height ? a + static_cast<size_t>(y) * w : zero; };
     const auto move = [&](const uint8_t* add, const uint8_t* remove) {
         for (size_t x = 0; x < w; ++x)
             col[x] = static_cast<uint16_t>(col[x] + add[x] - remove[x]);
     };
     for (int y = 0; y < 3; ++y)
-        move(row(y), none.data());
+        move(row(y), zero);
     for (int y = 0; y < height; ++y) {
         TColor32* out = dest + static_cast<size_t>(y) * w;
         for (size_t x = 0; x < w; ++x) {

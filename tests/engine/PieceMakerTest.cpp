@@ -98,8 +98,11 @@ TEST_F(PieceMakerTest, WithRotationEveryQuarterTurnIsCodedAndOnlyTheStartOneShad
             EXPECT_TRUE(Decode(piece, k) == turned) << "rotation " << k;
             EXPECT_EQ(piece.Shadows[static_cast<size_t>(k)].empty(), k != piece.StartRotation);
         }
-        const std::vector<graphics::TColor32>& shadow = piece.Shadows[piece.StartRotation];
-        EXPECT_EQ(shadow.size(), static_cast<size_t>(piece.PixelCount));
+        TBitmap32 start;
+        item.PieceImage.RotateQuarterTurnsTo(start, piece.StartRotation);
+        std::vector<graphics::TColor32> shadow(static_cast<size_t>(piece.PixelCount));
+        MakeShadow(start.Bits(), shadow.data(), start.Width(), start.Height(), 80);
+        EXPECT_EQ(piece.Shadows[piece.StartRotation], shadow);
         EXPECT_EQ(shadow[0] & 0xFFFFFF, 0x505050u);
     }
     EXPECT_EQ(rotations.size(), 4u);
@@ -145,8 +148,14 @@ TEST_F(PieceMakerTest, RestoringASavedGameGivesTheSamePieces)
             EXPECT_EQ(a.RightExtent, b.RightExtent);
         }
     // A joined piece gets the shadows of every rotation.
-    for (const auto& shadow : restored.At(0, 1).Shadows)
-        EXPECT_FALSE(shadow.empty());
+    const TPiece& joined = restored.At(0, 1);
+    for (int k = 0; k < 4; ++k) {
+        TBitmap32 turned;
+        collection.GetPieceItem(1).PieceImage.RotateQuarterTurnsTo(turned, k);
+        std::vector<graphics::TColor32> shadow(static_cast<size_t>(joined.PixelCount));
+        MakeShadow(turned.Bits(), shadow.data(), turned.Width(), turned.Height(), options.Grey);
+        EXPECT_EQ(joined.Shadows[static_cast<size_t>(k)], shadow) << "rotation " << k;
+    }
 }
 
 TEST_F(PieceMakerTest, RecordsThatDoNotFitTheCutAreRefused)

@@ -37,6 +37,19 @@ TEST(PixelOps, BilinearStretchMixesTheNearestPixels)
     EXPECT_EQ(target.Pixel(2, 0), 0xFFBFBFBFu);
     EXPECT_EQ(target.Pixel(3, 0), 0xFFFFFFFFu);
 
+    // Every pair of neighbours weighed by a quarter or three quarters.
+    TBitmap32 row(4, 1), wide(8, 1);
+    const uint8_t grey[] = {0, 100, 200, 40};
+    for (int x = 0; x < 4; ++x)
+        row.SetPixel(x, 0, graphics::Color32(grey[x], grey[x], grey[x], static_cast<uint8_t>(255 - grey[x])));
+    StretchBilinear(row, wide);
+    const uint8_t expected[] = {0, 25, 75, 125, 175, 160, 80, 40};
+    for (int x = 0; x < 8; ++x) {
+        const uint8_t e = expected[x];
+        EXPECT_EQ(wide.Pixel(x, 0) & 0xFFFFFF, graphics::Color32(e, e, e) & 0xFFFFFF) << x;
+    }
+    EXPECT_EQ(wide.Pixel(3, 0) >> 24, 255u - 125u); // alpha is mixed the same way
+
     // A flat picture stays flat at any size, shrinking a lot included.
     TBitmap32 flat(300, 200);
     flat.Clear(0xFF336699);

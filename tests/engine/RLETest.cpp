@@ -73,6 +73,27 @@ TEST(RLE, RandomPicturesRoundTrip)
     }
 }
 
+TEST(RLE, ReversedCodingIsTheCodingOfTheReversedPixels)
+{
+    rtl::TRandom random(9);
+    for (int round = 0; round < 30; ++round) {
+        std::vector<uint32_t> words(static_cast<size_t>(1 + random.Next(300)));
+        for (uint32_t& w : words)
+            w = random.Next(3) == 0 ? 0 : 1 + uint32_t(random.Next(1000));
+        const std::vector<uint8_t> encoded = Encode(Bytes(words));
+        std::vector<uint32_t> backwards(words.rbegin(), words.rend());
+        std::vector<uint8_t> reversed(encoded.size());
+        ASSERT_TRUE(ReverseRuns(encoded.data(), encoded.size(), reversed.data()));
+        EXPECT_EQ(reversed, Encode(Bytes(backwards)));
+    }
+    // Malformed codings stop without writing outside: a literal longer than the rest, a lone
+    // count, a tail.
+    for (const std::vector<uint8_t>& bad : {Bytes({5, 1}), Bytes({1, 0, 2}), Bytes({1, 0}, {1})}) {
+        std::vector<uint8_t> out(bad.size());
+        EXPECT_FALSE(ReverseRuns(bad.data(), bad.size(), out.data()));
+    }
+}
+
 TEST(RLE, DecodingNeverLeavesItsBuffers)
 {
     const uint32_t A = 0xFF000001;
