@@ -3,6 +3,7 @@
 #include "TestPictures.h"
 
 #include "bgv/PzBGVClass.h"
+#include "package/GamePackage.h"
 #include "package/HighScore.h"
 #include "package/JigsawProject2.h"
 #include "rtl/MemoryStream.h"
@@ -217,6 +218,25 @@ TEST_F(PackTool, InspectPrintsTheProject)
     EXPECT_FALSE(templates[u"sizeClasses"_s].toArray().isEmpty());
     EXPECT_EQ(templates[u"sizeClasses"_s][0].toArray().size(), 2);
     EXPECT_FALSE(templates.contains(u"error"_s));
+}
+
+TEST_F(PackTool, InspectPrintsAGameExecutable)
+{
+    ASSERT_EQ(Tool({u"pack"_s, Path(u"game.json"_s), Path(u"game.prj"_s)}).exitCode, 0);
+    Write(base_, u"program.exe"_s, {'M', 'Z', 0x90, 0, 3, 0, 0, 0});
+    QFile project(Path(u"game.prj"_s));
+    ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+    const QByteArray bytes = project.readAll();
+    const rtl::TMemoryStream stream(bytes.constData(), static_cast<size_t>(bytes.size()));
+    ASSERT_TRUE(AppendGamePackage(Path(u"program.exe"_s).toStdString(), Path(u"game.exe"_s).toStdString(), stream,
+                                  rtl::TMemoryStream()));
+    const ToolRun inspect = Tool({u"inspect"_s, Path(u"game.exe"_s)});
+    ASSERT_EQ(inspect.exitCode, 0) << inspect.err.toStdString();
+    const QJsonObject j = QJsonDocument::fromJson(inspect.out).object();
+    EXPECT_EQ(j[u"format"_s].toString(), u"game-executable"_s);
+    EXPECT_EQ(j[u"projectSize"_s].toInt(), bytes.size());
+    EXPECT_EQ(j[u"project"_s][u"title"_s].toString(), u"Packed"_s);
+    EXPECT_EQ(j[u"pictureBlock"_s][u"size"_s].toInt(), 0);
 }
 
 TEST_F(PackTool, InspectPrintsAHighScoreFile)

@@ -1,9 +1,12 @@
-// Inspectors of project streams and high-score files.
+// Inspectors of project streams, game executables and high-score files.
 #include "Inspectors.h"
 #include "ProjectJson.h"
 
+#include "package/ExtJigsawImages.h"
+#include "package/GamePackage.h"
 #include "package/HighScore.h"
 #include "package/JigsawProject2.h"
+#include "rtl/Exceptions.h"
 #include "rtl/MemoryStream.h"
 
 #include <QJsonArray>
@@ -33,6 +36,42 @@ QJsonObject InspectProject(const std::vector<uint8_t>& bytes)
     return projectjson::ProjectToJson(project);
 }
 
+// A game executable ends in the package trailer, or in the trailer of a picture block.
+bool IsGameExecutable(const std::vector<uint8_t>& bytes)
+{
+    if (bytes.size() < 12)
+        return false;
+    const uint8_t* end = bytes.data() + bytes.size() - 4;
+    const uint32_t magic = end[0] | end[1] << 8 | end[2] << 16 | uint32_t(end[3]) << 24;
+    return magic == package::kPackageMagic || magic == package::kPictureMagic;
+}
+
+QJsonObject InspectGameExecutable(const std::vector<uint8_t>& bytes)
+{
+    rtl::TMemoryStream file(bytes);
+    rtl::TMemoryStream pictureBlock = package::ReadPictureBlock(file);
+    rtl::TMemoryStream projectStream;
+    if (!package::ReadProjectBlock(file, pictureBlock.Size(), projectStream))
+        throw rtl::EReadError("The game executable's package trailer is damaged");
+    QJsonObject out;
+    out.insert(u"projectSize"_s, static_cast<double>(projectStream.Size()));
+    out.insert(u"project"_s, InspectProject(projectStream.Bytes()));
+    QJsonArray pictures;
+    if (pictureBlock.Size() > 0) {
+        package::TExtJigsawImages images;
+        rtl::TMemoryStream block(pictureBlock.Bytes());
+        images.LoadFromStream(block);
+        for (const package::TExtJigsawImage& image : images.Items)
+            pictures.append(QJsonObject{{u"id"_s, static_cast<double>(image.ImageID)},
+                                        {u"format"_s, image.ImgFormat},
+                                        {u"type"_s, image.ImgType},
+                                        {u"size"_s, static_cast<double>(image.Stream.size())}});
+    }
+    out.insert(u"pictureBlock"_s, QJsonObject{{u"size"_s, static_cast<double>(pictureBlock.Size())},
+                                              {u"pictures"_s, pictures}});
+    return out;
+}
+
 bool IsHighScore(const std::vector<uint8_t>& bytes)
 {
     return bytes.size() >= 4 && std::memcmp(bytes.data(), "HGSC", 4) == 0;
@@ -58,6 +97,7 @@ QJsonObject InspectHighScore(const std::vector<uint8_t>& bytes)
 }
 
 const RegisterInspector project{{"project", IsProject, InspectProject}};
+const RegisterInspector executable{{"game-executable", IsGameExecutable, InspectGameExecutable}};
 const RegisterInspector highScore{{"high-score", IsHighScore, InspectHighScore}};
 
 } // namespace
