@@ -80,6 +80,12 @@ void TPzGUIAnimatedImage::Initialize()
     TPzGUIImage::Initialize();
 }
 
+void TPzGUIAnimatedImage::DoResize()
+{
+    composed_ = false; // the resized picture lost its content
+    TPzGUIImage::DoResize();
+}
+
 void TPzGUIAnimatedImage::PaintContent()
 {
     if (frameTick_ == 0)
@@ -102,6 +108,7 @@ void TPzGUIAnimatedImage::DrawFrame(const skins::TPzCustomBitmapItem& frame)
     graphics::TBitmap32 picture = frame.Bitmap();
     picture.SetDrawMode(graphics::TDrawMode::Blend);
     composition_.Draw(frame.X, frame.Y, picture);
+    composed_ = false;
 }
 
 void TPzGUIAnimatedImage::AdvanceFrame()
@@ -112,6 +119,7 @@ void TPzGUIAnimatedImage::AdvanceFrame()
     if (frameTick_ == 0) {
         composition_.SetSize(frames_->Width(), frames_->Height());
         composition_.Clear(graphics::Color32FromPlatform(frames_->BackgroundColor()));
+        composed_ = false;
     }
     ++frameTick_;
     if (count == 1) {
@@ -140,8 +148,9 @@ void TPzGUIAnimatedImage::AdvanceFrame()
 
 void TPzGUIAnimatedImage::ComposePicture()
 {
-    if (composition_.Empty())
+    if (composition_.Empty() || composed_)
         return;
+    composed_ = true;
     graphics::TBitmap32& picture = Picture();
     const int cw = composition_.Width(), ch = composition_.Height();
     const int pw = picture.Width(), ph = picture.Height();

@@ -66,11 +66,13 @@ public:
 
     std::string ClassName() const override { return "TPzGUIAnimatedImage"; }
     void Initialize() override;
+    void DoResize() override;
     void PaintContent() override;
     void RebuildScaled() override;
     // New virtual operation; Delay counts calls of it.
     virtual void AdvanceFrame();
 
+    // Lays the composition out in the picture; nothing to do while neither changed.
     void ComposePicture();
 
 private:
@@ -80,6 +82,7 @@ private:
     graphics::TBitmap32 composition_;
     int32_t frameTick_ = 0;
     const skins::TPzCustomBitmapItem* currentFrame_ = nullptr; // not owned
+    bool composed_ = false; // the picture shows the present composition
 };
 
 } // namespace gui

@@ -83,6 +83,7 @@ TEST_F(GUITest, FocusAndStackingOfChildren)
     EXPECT_EQ(root_->GetChild(1), &a);
     root_->SetFocusIndex(1); // a, now at 1
     root_->MoveChildToFront(2); // b moves; the focus index is not adjusted for a
+    EXPECT_EQ(root_->GetChild(0), &b);
     EXPECT_EQ(root_->FocusIndex(), 1);
     EXPECT_EQ(root_->GetChild(1), &c);
     EXPECT_EQ(root_->GetChild(99), nullptr);
@@ -228,6 +229,16 @@ TEST_F(GUITest, AnimatedImageAdvancesByFrameDelays)
     }
     EXPECT_EQ(shown, (std::vector<int>{0, 0, 0, 1, 1, -1, 0}));
     EXPECT_EQ(image.Composition().Pixel(0, 0), 0xFF000003u);
+
+    // The picture shows the composition in the corner on grey, and follows a new frame.
+    image.SetSize(4, 4);
+    image.ComposePicture();
+    EXPECT_EQ(image.Picture().Pixel(1, 1), 0xFF000003u);
+    EXPECT_EQ(image.Picture().Pixel(3, 3), 0xFF7F7F7Fu);
+    for (int advance = 0; advance < 3; ++advance)
+        image.AdvanceFrame();
+    image.ComposePicture();
+    EXPECT_EQ(image.Picture().Pixel(1, 1), 0xFF000002u);
 }
 
 namespace {
