@@ -178,7 +178,9 @@ void TPzJigsawPieceCollection::PrepareCut()
         w = nw;
         h = nh;
     }
-    const auto [lowest, highest] = PrepareBand(difficulty_);
+    // Plain variables: the lambda below captures them, which clang does not allow for bindings.
+    const std::array<int, 2> band = PrepareBand(difficulty_);
+    const int lowest = band[0], highest = band[1];
     if (w + h == 0)
         return;
 
