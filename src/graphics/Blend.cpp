@@ -1,64 +1,90 @@
 #include "graphics/Blend.h"
 
+#include "graphics/BlendKernels.h"
+
 #if defined(__SSE2__)
+#include "graphics/BlendKernel.h"
+
 #include <emmintrin.h>
 #endif
 
 namespace graphics {
 
-#if defined(__SSE2__)
+#if defined(JIGSAW_BLEND_AVX2)
+int BlendRowAvx2(TColor32* dst, const TColor32* src, int n, uint32_t masterAlpha);
+int BlendColorRowAvx2(TColor32* dst, int n, TColor32 color, uint32_t weight);
+#endif
+
 namespace {
 
-// x / 255 rounded, per 16-bit lane, for x <= 65025: floor((x + 127) / 255), the division
-// done as a multiply by 0x8081 / 2^23, which is exact for every 16-bit value.
-inline __m128i Div255x16(__m128i x)
+#if defined(__SSE2__)
+struct Sse2 {
+    using Reg = __m128i;
+    static constexpr int kPixels = 4;
+
+    static Reg Load(const TColor32* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static void Store(TColor32* p, Reg r) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), r); }
+    static Reg Set32(uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
+    static Reg Set16(uint16_t v) { return _mm_set1_epi16(static_cast<short>(v)); }
+    static Reg And(Reg a, Reg b) { return _mm_and_si128(a, b); }
+    static Reg Or(Reg a, Reg b) { return _mm_or_si128(a, b); }
+    static Reg Add16(Reg a, Reg b) { return _mm_add_epi16(a, b); }
+    static Reg Sub16(Reg a, Reg b) { return _mm_sub_epi16(a, b); }
+    static Reg Mullo16(Reg a, Reg b) { return _mm_mullo_epi16(a, b); }
+    static Reg Mulhi16(Reg a, Reg b) { return _mm_mulhi_epu16(a, b); }
+    template <int N>
+    static Reg Srli16(Reg a) { return _mm_srli_epi16(a, N); }
+    template <int N>
+    static Reg Slli16(Reg a) { return _mm_slli_epi16(a, N); }
+    // (green, alpha) per word to (alpha, alpha).
+    static Reg AlphaToBothLanes(Reg ga) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(ga, 0xF5), 0xF5); }
+    static bool AllEqual32(Reg a, Reg b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
+};
+
+int BlendRowSse2(TColor32* dst, const TColor32* src, int n, uint32_t masterAlpha)
 {
-    x = _mm_add_epi16(x, _mm_set1_epi16(127));
-    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+    return BlendRowKernel<Sse2>(dst, src, n, masterAlpha);
 }
 
-// BlendPixel for four pixels, in the same two-channels-per-word layout: blue and red in the
-// 16-bit lanes of one register, green and alpha in another. `weight` holds each pixel's
-// weight in both 16-bit lanes of its word.
-inline __m128i Blend4(__m128i s, __m128i d, __m128i weight)
+int BlendColorRowSse2(TColor32* dst, int n, TColor32 color, uint32_t weight)
 {
-    const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF);
-    const __m128i inv = _mm_sub_epi16(lowBytes, weight);
-    __m128i rb = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(s, lowBytes), weight),
-                               _mm_mullo_epi16(_mm_and_si128(d, lowBytes), inv));
-    const __m128i sga = _mm_or_si128(_mm_srli_epi16(s, 8), _mm_set1_epi32(0x00FF0000)); // alpha 255
-    __m128i ga = _mm_add_epi16(_mm_mullo_epi16(sga, weight), _mm_mullo_epi16(_mm_srli_epi16(d, 8), inv));
-    rb = Div255x16(rb);
-    ga = _mm_slli_epi16(Div255x16(ga), 8);
-    return _mm_or_si128(rb, ga);
+    return BlendColorKernel<Sse2>(dst, n, color, weight);
+}
+#endif
+
+std::vector<TBlendKernels> DetectKernels()
+{
+    std::vector<TBlendKernels> kernels;
+#if defined(JIGSAW_BLEND_AVX2)
+    if (__builtin_cpu_supports("avx2"))
+        kernels.push_back({"AVX2", BlendRowAvx2, BlendColorRowAvx2});
+#endif
+#if defined(__SSE2__)
+    kernels.push_back({"SSE2", BlendRowSse2, BlendColorRowSse2});
+#endif
+    return kernels;
+}
+
+// The fastest kernel, or none (every pixel one by one).
+const TBlendKernels* BestKernels()
+{
+    static const TBlendKernels* best = AvailableBlendKernels().empty() ? nullptr : &AvailableBlendKernels().front();
+    return best;
 }
 
 } // namespace
-#endif
+
+const std::vector<TBlendKernels>& AvailableBlendKernels()
+{
+    static const std::vector<TBlendKernels> kernels = DetectKernels();
+    return kernels;
+}
 
 void BlendRow(TColor32* dst, const TColor32* src, int n, uint32_t masterAlpha)
 {
     int i = 0;
-#if defined(__SSE2__)
-    const __m128i opaque = _mm_set1_epi32(0x00FF00FF);
-    const __m128i master = _mm_set1_epi16(static_cast<short>(masterAlpha));
-    for (; i + 4 <= n; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        // Each pixel's alpha into both 16-bit lanes of its word.
-        const __m128i ga = _mm_srli_epi16(s, 8);
-        __m128i weight = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ga, 0xF5), 0xF5);
-        if (masterAlpha != 255)
-            weight = Div255x16(_mm_mullo_epi16(weight, master));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(weight, opaque)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
-            continue;
-        }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(weight, _mm_setzero_si128())) == 0xFFFF)
-            continue;
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Blend4(s, d, weight));
-    }
-#endif
+    if (const TBlendKernels* kernels = BestKernels())
+        i = kernels->Row(dst, src, n, masterAlpha);
     for (; i < n; ++i) {
         const uint32_t weight = BlendWeight(src[i], masterAlpha);
         if (weight == 255)
@@ -73,14 +99,8 @@ void BlendColorRow(TColor32* dst, int n, TColor32 color, uint32_t weight)
     if (weight == 0)
         return;
     int i = 0;
-#if defined(__SSE2__)
-    const __m128i s = _mm_set1_epi32(static_cast<int>(color));
-    const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
-    for (; i + 4 <= n; i += 4) {
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Blend4(s, d, w));
-    }
-#endif
+    if (const TBlendKernels* kernels = BestKernels())
+        i = kernels->Color(dst, n, color, weight);
     for (; i < n; ++i)
         dst[i] = BlendPixel(color, dst[i], weight);
 }

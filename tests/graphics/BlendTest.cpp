@@ -1,5 +1,6 @@
 #include "graphics/Bitmap32.h"
 #include "graphics/Blend.h"
+#include "graphics/BlendKernels.h"
 
 #include "rtl/Random.h"
 
@@ -39,29 +40,38 @@ TEST(Blend, PixelMatchesTheDefinitionForEveryWeight)
     EXPECT_EQ(AlphaOf(BlendPixel(0x10203040, 0xFF000000, 0x40)), 255); // opaque stays opaque
 }
 
-TEST(Blend, RowsMatchThePixelBlendIncludingMasterAlphaAndTails)
+TEST(Blend, EveryVectorKernelAndTheRowsMatchThePixelBlend)
 {
     rtl::TRandom random(7);
-    for (uint32_t master : {255u, 200u, 128u, 1u, 0u}) {
-        for (int n : {0, 1, 3, 4, 7, 64, 67}) {
-            std::vector<TColor32> src(n), dst(n), expected(n);
-            for (int i = 0; i < n; ++i) {
-                // Mix of fully transparent, opaque and partial pixels, also in runs of four.
-                const uint32_t kind = random.Next(4);
-                const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : uint32_t(random.Next(256));
-                src[i] = (alpha << 24) | uint32_t(random.Next(0x1000000));
-                dst[i] = uint32_t(random.Next(0x10000)) << 16 | uint32_t(random.Next(0x10000));
-                const uint32_t w = BlendWeight(src[i], master);
-                expected[i] = w == 0 ? dst[i] : w == 255 ? src[i] : BlendPixel(src[i], dst[i], w);
+    // Each kernel alone (it leaves the pixels after its last whole register), then BlendRow.
+    std::vector<const TBlendKernels*> kernels{nullptr};
+    for (const TBlendKernels& k : AvailableBlendKernels())
+        kernels.push_back(&k);
+    for (const TBlendKernels* kernel : kernels) {
+        const std::string name = kernel ? kernel->Name : "BlendRow";
+        for (uint32_t master : {255u, 200u, 128u, 1u, 0u}) {
+            for (int n : {0, 1, 3, 4, 7, 8, 64, 67}) {
+                std::vector<TColor32> src(n), dst(n), expected(n);
+                for (int i = 0; i < n; ++i) {
+                    // Mix of fully transparent, opaque and partial pixels, also in whole registers.
+                    const uint32_t kind = (i / 8 + random.Next(2)) % 4;
+                    const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : uint32_t(random.Next(256));
+                    src[i] = (alpha << 24) | uint32_t(random.Next(0x1000000));
+                    dst[i] = uint32_t(random.Next(0x10000)) << 16 | uint32_t(random.Next(0x10000));
+                    const uint32_t w = BlendWeight(src[i], master);
+                    expected[i] = w == 0 ? dst[i] : w == 255 ? src[i] : BlendPixel(src[i], dst[i], w);
+                }
+                const int done = kernel ? kernel->Row(dst.data(), src.data(), n, master) : (BlendRow(dst.data(), src.data(), n, master), n);
+                ASSERT_EQ(std::vector<TColor32>(dst.begin(), dst.begin() + done),
+                          std::vector<TColor32>(expected.begin(), expected.begin() + done))
+                    << name << " master " << master << " n " << n;
             }
-            BlendRow(dst.data(), src.data(), n, master);
-            ASSERT_EQ(dst, expected) << "master " << master << " n " << n;
         }
+        std::vector<TColor32> dst(9, 0xFF102030);
+        const int done = kernel ? kernel->Color(dst.data(), 9, 0x80FFFFFF, 0x80) : (BlendColorRow(dst.data(), 9, 0x80FFFFFF, 0x80), 9);
+        for (int i = 0; i < done; ++i)
+            EXPECT_EQ(dst[i], BlendPixel(0x80FFFFFF, 0xFF102030, 0x80)) << name;
     }
-    std::vector<TColor32> dst(9, 0xFF102030);
-    BlendColorRow(dst.data(), 9, 0x80FFFFFF, 0x80);
-    for (TColor32 c : dst)
-        EXPECT_EQ(c, BlendPixel(0x80FFFFFF, 0xFF102030, 0x80));
 }
 
 TEST(Blend, FastPathsKeepOrCopy)

@@ -1,0 +1,46 @@
+// The blend kernels for AVX2, eight pixels at a time. This file alone is compiled with AVX2
+// enabled, and it is only called after the processor was found to have it.
+#include "graphics/BlendKernel.h"
+
+#include <immintrin.h>
+
+namespace graphics {
+
+namespace {
+
+struct Avx2 {
+    using Reg = __m256i;
+    static constexpr int kPixels = 8;
+
+    static Reg Load(const TColor32* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    static void Store(TColor32* p, Reg r) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), r); }
+    static Reg Set32(uint32_t v) { return _mm256_set1_epi32(static_cast<int>(v)); }
+    static Reg Set16(uint16_t v) { return _mm256_set1_epi16(static_cast<short>(v)); }
+    static Reg And(Reg a, Reg b) { return _mm256_and_si256(a, b); }
+    static Reg Or(Reg a, Reg b) { return _mm256_or_si256(a, b); }
+    static Reg Add16(Reg a, Reg b) { return _mm256_add_epi16(a, b); }
+    static Reg Sub16(Reg a, Reg b) { return _mm256_sub_epi16(a, b); }
+    static Reg Mullo16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }
+    static Reg Mulhi16(Reg a, Reg b) { return _mm256_mulhi_epu16(a, b); }
+    template <int N>
+    static Reg Srli16(Reg a) { return _mm256_srli_epi16(a, N); }
+    template <int N>
+    static Reg Slli16(Reg a) { return _mm256_slli_epi16(a, N); }
+    // (green, alpha) per word to (alpha, alpha).
+    static Reg AlphaToBothLanes(Reg ga) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(ga, 0xF5), 0xF5); }
+    static bool AllEqual32(Reg a, Reg b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
+};
+
+} // namespace
+
+int BlendRowAvx2(TColor32* dst, const TColor32* src, int n, uint32_t masterAlpha)
+{
+    return BlendRowKernel<Avx2>(dst, src, n, masterAlpha);
+}
+
+int BlendColorRowAvx2(TColor32* dst, int n, TColor32 color, uint32_t weight)
+{
+    return BlendColorKernel<Avx2>(dst, n, color, weight);
+}
+
+} // namespace graphics

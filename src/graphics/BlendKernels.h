@@ -1,0 +1,21 @@
+#pragma once
+
+#include "graphics/Color32.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace graphics {
+
+// The vector forms of BlendRow and BlendColorRow, one per instruction set the machine has.
+// Each handles whole registers of pixels and returns how many it did; the caller blends the
+// rest one by one. BlendRow uses the first; the tests hold every one to BlendPixel.
+struct TBlendKernels {
+    const char* Name;
+    int (*Row)(TColor32* dst, const TColor32* src, int n, uint32_t masterAlpha);
+    int (*Color)(TColor32* dst, int n, TColor32 color, uint32_t weight);
+};
+
+const std::vector<TBlendKernels>& AvailableBlendKernels();
+
+} // namespace graphics
