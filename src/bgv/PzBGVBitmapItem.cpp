@@ -16,8 +16,9 @@ void TPzBGVBitmapItem::Init()
 
 void TPzBGVBitmapItem::WriteBody(rtl::TStream& stream) const
 {
-    // 32 bits per pixel, so a picture's transparency travels with it.
-    const std::vector<uint8_t> file = graphics::EncodeBMP(*picture_, 32);
+    // 32 bits per pixel, so a picture's transparency travels with it; an empty picture is
+    // stored as an empty file.
+    const std::vector<uint8_t> file = picture_->Empty() ? std::vector<uint8_t>() : graphics::EncodeBMP(*picture_, 32);
     rtl::StreamFunc().WriteByte(kWindowsBitmap, stream);
     rtl::StreamFunc().WriteInteger(static_cast<int32_t>(file.size()), stream);
     stream.WriteBuffer(file.data(), static_cast<int64_t>(file.size()));
@@ -31,8 +32,15 @@ void TPzBGVBitmapItem::ReadBody(rtl::TStream& stream)
     stream.RequireRemaining(size);
     std::vector<uint8_t> file(static_cast<size_t>(size));
     stream.ReadBuffer(file.data(), size);
+    if (file.empty())
+        return;
+    // A damaged picture leaves this object empty; the rest of the document still loads.
     const graphics::TDrawMode mode = picture_->DrawMode();
-    *picture_ = graphics::DecodeBMP(file);
+    try {
+        *picture_ = graphics::DecodeBMP(file);
+    } catch (const graphics::EGraphicsError&) {
+        picture_->SetSize(0, 0);
+    }
     picture_->SetDrawMode(mode);
 }
 

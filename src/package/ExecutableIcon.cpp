@@ -136,12 +136,9 @@ bool IsPEExecutableFile(const std::string& path)
     return file.Read(magic, 2) == 2 && magic[0] == 'M' && magic[1] == 'Z';
 }
 
-void ReplaceExecutableIcon(const std::string& path, const std::vector<uint8_t>& icoFile, uint32_t iconId)
+void PatchExecutableIcon(std::vector<uint8_t>& exe, const std::vector<uint8_t>& icoFile, uint32_t iconId,
+                         const std::string& path)
 {
-    rtl::TMemoryStream file;
-    file.LoadFromFile(path);
-    std::vector<uint8_t> exe = file.TakeBytes();
-
     const TResourceSection section = FindResourceSection(exe, path);
     const TResTree tree(exe, section.PointerToRawData);
     const TResData* chosen = nullptr;
@@ -178,6 +175,14 @@ void ReplaceExecutableIcon(const std::string& path, const std::vector<uint8_t>& 
     if (target < 0 || !Reader(exe).Has(static_cast<size_t>(target), size) || !ico.Has(static_cast<size_t>(source), size))
         throw EIconPatchError("Error while copying the icon.");
     std::memcpy(exe.data() + target, icoFile.data() + source, size);
+}
+
+void ReplaceExecutableIcon(const std::string& path, const std::vector<uint8_t>& icoFile, uint32_t iconId)
+{
+    rtl::TMemoryStream file;
+    file.LoadFromFile(path);
+    std::vector<uint8_t> exe = file.TakeBytes();
+    PatchExecutableIcon(exe, icoFile, iconId, path);
     WriteFileReplacing(path, exe);
 }
 

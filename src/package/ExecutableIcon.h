@@ -69,5 +69,8 @@ bool IsPEExecutableFile(const std::string& path);
 // the same byte size from an ICO file. Raises EIconPatchError with the messages the creator
 // shows; the file is only written when the patch succeeded.
 void ReplaceExecutableIcon(const std::string& path, const std::vector<uint8_t>& icoFile, uint32_t iconId);
+// The same patch on the executable's bytes in memory; path only names the file in messages.
+void PatchExecutableIcon(std::vector<uint8_t>& exe, const std::vector<uint8_t>& icoFile, uint32_t iconId,
+                         const std::string& path);
 
 } // namespace package

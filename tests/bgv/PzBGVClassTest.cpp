@@ -233,3 +233,27 @@ TEST(BGV, PictureObjectsKeepTheirPixelsAndAnUnknownPictureKindStaysEmpty)
     EXPECT_EQ(empty->ObjectID, 4);
     EXPECT_TRUE(empty->Picture().Empty());
 }
+
+TEST(BGV, DocumentsWithEmptyOrDamagedPicturesLoadAndSaveAgain)
+{
+    // Found by fuzzing: a picture item whose picture is not a readable bitmap.
+    rtl::TMemoryStream input;
+    input.LoadFromFile(std::string(JIGSAW_BGV_DATA) + "/empty-picture-crash.bgv");
+    TPzBGVClass doc;
+    doc.LoadFromStream(input);
+    ASSERT_GT(doc.Items.Count(), 0);
+    rtl::TMemoryStream written;
+    doc.SaveToStream(written);
+    written.SetPosition(0);
+    TPzBGVClass again;
+    again.LoadFromStream(written);
+    EXPECT_EQ(again.Items.Count(), doc.Items.Count());
+
+    auto empty = TPzBGVBaseItem::Create<TPzBGVBitmapItem>();
+    rtl::TMemoryStream s;
+    empty->SaveToStream(s);
+    s.SetPosition(1);
+    auto back = TPzBGVBaseItem::Create<TPzBGVBitmapItem>();
+    back->LoadFromStream(s);
+    EXPECT_TRUE(back->Picture().Empty());
+}

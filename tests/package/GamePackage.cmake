@@ -24,3 +24,7 @@ jigsaw_add_test(package_container_tests
   DEPS jigsaw_package)
 add_dependencies(package_container_tests package_pe_fixture)
 target_compile_definitions(package_container_tests PRIVATE PE_FIXTURE_DIR="${fixture_dir}")
+# Building a game writes the project, which takes its templates from all.pzkt beside the program.
+if(TARGET jigsaw_templates)
+  add_dependencies(package_container_tests jigsaw_templates)
+endif()
