@@ -43,18 +43,17 @@ constexpr TColor32 WithAlpha(TColor32 c, uint32_t a)
 
 } // namespace
 
-struct TPzJigsawPieceCollection::TShadeTable {
-    std::array<uint8_t, 256> alpha{};
-    uint8_t outline = 0;
-
-    explicit TShadeTable(uint8_t level)
-    {
-        const double strength = 1.0 - level * 0.1;
+const TPzJigsawPieceCollection::TShadeTable& TPzJigsawPieceCollection::Shades() const
+{
+    if (shades_.level != ShadeLevel) {
+        const double strength = 1.0 - ShadeLevel * 0.1;
         for (int s = 0; s < 256; ++s)
-            alpha[static_cast<size_t>(s)] = static_cast<uint8_t>(RoundEven(strength * s) & 0xFF);
-        outline = static_cast<uint8_t>((176 - 17 * level) & 0xFF);
+            shades_.alpha[static_cast<size_t>(s)] = static_cast<uint8_t>(RoundEven(strength * s) & 0xFF);
+        shades_.outline = static_cast<uint8_t>((176 - 17 * ShadeLevel) & 0xFF);
+        shades_.level = ShadeLevel;
     }
-};
+    return shades_;
+}
 
 std::array<int, 2> TPzJigsawPieceCollection::DifficultyBand(int band)
 {
@@ -346,7 +345,7 @@ void TPzJigsawPieceCollection::RenderPiece(const TBitmap32& source, TBitmap32& t
     for (int sy = inside.Top; sy < inside.Bottom && !inside.IsEmpty(); ++sy)
         std::copy_n(source.ScanLine(sy) + inside.Left, inside.Width(), target.ScanLine(sy - y) + (inside.Left - x));
 
-    const TShadeTable shades(ShadeLevel);
+    const TShadeTable& shades = Shades();
     const auto side = [&](int index, TPieceSide which, int tx, int ty) {
         if (index >= 0)
             DrawTemplateWith(target, GetTemplate(index), tx, ty, which, shades);
@@ -375,7 +374,7 @@ void TPzJigsawPieceCollection::RenderPiece(const TBitmap32& source, TBitmap32& t
 
 void TPzJigsawPieceCollection::DrawTemplate(TBitmap32& target, int templateIndex, int x, int y, TPieceSide side) const
 {
-    DrawTemplateWith(target, GetTemplate(templateIndex), x, y, side, TShadeTable(ShadeLevel));
+    DrawTemplateWith(target, GetTemplate(templateIndex), x, y, side, Shades());
 }
 
 void TPzJigsawPieceCollection::DrawTemplateWith(TBitmap32& target, const TPzPieceTemplate& t, int x, int y,

@@ -102,7 +102,14 @@ public:
     uint16_t MaxHeight = 768;
 
 private:
-    struct TShadeTable;
+    // Alphas of the shade bytes and of the outline at a shade level.
+    struct TShadeTable {
+        std::array<uint8_t, 256> alpha{};
+        uint8_t outline = 0;
+        int level = -1;
+    };
+    // The table of the current ShadeLevel, made again only when the level changes.
+    const TShadeTable& Shades() const;
 
     // The cut picture becomes the source scaled to this size (an exact copy when equal).
     void ScaleSource(int width, int height);
@@ -122,6 +129,7 @@ private:
     uint8_t difficulty_ = 0;
     int32_t sizeClass_ = -1;
     std::vector<TPzPuzzlePieceItem> items_;
+    mutable TShadeTable shades_;
 };
 
 } // namespace engine
