@@ -141,9 +141,16 @@ bool ReverseRuns(const uint8_t* encoded, size_t size, uint8_t* out)
         uint8_t* record = out + size - pos - len;
         StoreWord(record, n);
         const uint8_t* from = encoded + pos + 4;
-        uint8_t* to = record + len - 4;
-        for (uint32_t k = 0; k < n; ++k, from += 4, to -= 4)
-            std::memcpy(to, from, 4);
+        uint8_t* to = record + len; // one past the last word of the mirrored run
+        uint32_t k = 0;
+#if defined(__SSE2__)
+        for (; k + 4 <= n; k += 4, from += 16, to -= 16) {
+            const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to - 16), _mm_shuffle_epi32(words, _MM_SHUFFLE(0, 1, 2, 3)));
+        }
+#endif
+        for (; k < n; ++k, from += 4, to -= 4)
+            std::memcpy(to - 4, from, 4);
         pos += len;
     }
     return true;
