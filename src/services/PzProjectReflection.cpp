@@ -8,6 +8,7 @@
 #include "services/PzFunc.h"
 
 #include <QBuffer>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <span>
@@ -54,6 +55,25 @@ QDomElement ObjectChild(const QDomElement& element, const std::string& name)
         if (child.tagName() == wanted || LocalName(child) == wanted)
             return child;
     return {};
+}
+
+// Deeper documents are refused before they are parsed: the document tree takes time that
+// grows with the square of the depth, and no object graph comes near this.
+constexpr int kMaxDepth = 256;
+
+bool WithinDepth(const QByteArray& text)
+{
+    QXmlStreamReader reader(text);
+    reader.setNamespaceProcessing(false);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > kMaxDepth)
+            return false;
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return true;
 }
 
 // A platform bitmap: its own BMP file image, then the trailing byte.
@@ -138,6 +158,8 @@ void TPzProjectReflection::LoadFromStream(rtl::TStream& stream, IPzPublishedObje
     const int64_t size = stream.Size();
     QByteArray text(static_cast<qsizetype>(size), '\0');
     stream.ReadBuffer(text.data(), size);
+    if (!WithinDepth(text))
+        throw EXmlError("The XML text nests elements more than " + std::to_string(kMaxDepth) + " deep");
     QString error;
     int line = 0;
     int column = 0;

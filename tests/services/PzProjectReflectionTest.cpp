@@ -249,6 +249,14 @@ TEST(PzProjectReflection, MissingElementsKeepValuesAndBadIntegersReadAsZero)
     EXPECT_EQ(target.options, 0b110);
 
     EXPECT_THROW(LoadText(target, "<Sample><Count>", reader), EXmlError);
+
+    // Nesting beyond any object graph is refused before the document is built.
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 300; ++i)
+        deep += "</a>";
+    EXPECT_THROW(LoadText(target, deep, reader), EXmlError);
 }
 
 TEST(PzProjectReflection, UnknownListClassesAreReportedAndSkipped)
