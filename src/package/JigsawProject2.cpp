@@ -42,6 +42,12 @@ void AssignMenuIds(TMenuTree& tree, uint32_t parentId, const TJigsawProject2& pr
     }
 }
 
+// The reflection may create a project by its class name.
+const bool registered = [] {
+    services::TPzObject::RegisterClass("TJigsawProject2", [] { return std::make_unique<TJigsawProject2>(); });
+    return true;
+}();
+
 } // namespace
 
 TJigsawProject2::TJigsawProject2()

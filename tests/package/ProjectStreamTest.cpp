@@ -6,6 +6,7 @@
 #include "package/ProjectPreview.h"
 #include "rtl/Exceptions.h"
 #include "rtl/MemoryStream.h"
+#include "services/PzObject.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,13 @@ TEST(JigsawProject, NewProjectDefaults)
     EXPECT_EQ(p.Menus[1]->placement, TMenuExRec::kToolbar);
     EXPECT_NE(p.Menus[1]->id, file.id);
     EXPECT_EQ(p.StartupAction.ScriptCount(), 0);
+}
+
+TEST(JigsawProject, RegisteredByClassName)
+{
+    const auto created = services::TPzObject::CreateObject("TJigsawProject2");
+    ASSERT_NE(created, nullptr);
+    EXPECT_NE(dynamic_cast<TJigsawProject2*>(created.get()), nullptr);
 }
 
 TEST(JigsawProject, PreviewSectionLayout)
