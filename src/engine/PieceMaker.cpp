@@ -4,6 +4,8 @@
 #include "engine/Shadow.h"
 #include "services/PzFunc.h"
 
+#include <algorithm>
+
 namespace engine {
 
 using graphics::TColor32;
@@ -133,17 +135,22 @@ void TPieceMaker::Finish(TPiece& piece, const graphics::TBitmap32& image, const 
             reverse(coder_.EncodedData(), static_cast<size_t>(coder_.EncodedSize()), piece.Images[3]);
     }
 
-    // The 5 x 5 box blur turns with the image, so every shadow is the turned shadow of
-    // rotation 0.
-    if (shadowOf(0) || shadowOf(1) || shadowOf(2) || shadowOf(3)) {
-        std::vector<graphics::TColor32>& first = shadowOf(0) ? piece.Shadows[0] : shadowWork_;
-        first.resize(pixels);
-        MakeShadow(image.Bits(), first.data(), w, h, options.Grey);
-        for (int k = 1; k < 4; ++k)
-            if (shadowOf(k)) {
-                piece.Shadows[static_cast<size_t>(k)].resize(pixels);
-                CopyRotated(first.data(), w, h, k, piece.Shadows[static_cast<size_t>(k)].data());
-            }
+    // The 5 x 5 box blur turns with the image: the shadow of a half turn is the shadow of the
+    // image half a turn back, read backwards.
+    for (int k = 0; k < 4; ++k) {
+        if (!shadowOf(k))
+            continue;
+        std::vector<graphics::TColor32>& shadow = piece.Shadows[static_cast<size_t>(k)];
+        shadow.resize(pixels);
+        const std::vector<graphics::TColor32>& opposite = piece.Shadows[static_cast<size_t>(k ^ 2)];
+        if (k >= 2 && !opposite.empty()) {
+            std::reverse_copy(opposite.begin(), opposite.end(), shadow.begin());
+            continue;
+        }
+        const bool turned = k & 1;
+        MakeShadow(turned ? turned_.data() : image.Bits(), shadow.data(), turned ? h : w, turned ? w : h, options.Grey);
+        if (k >= 2)
+            std::reverse(shadow.begin(), shadow.end());
     }
     piece.TopExtent = Extent(collection_, piece.TopEdge, true);
     piece.BottomExtent = Extent(collection_, piece.BottomEdge, true);

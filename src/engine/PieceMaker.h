@@ -52,9 +52,8 @@ private:
 
     TPzJigsawPieceCollection& collection_;
     TRLE& coder_;
-    // A turned image and a shadow, reused for every piece.
+    // The image turned a quarter, reused for every piece.
     std::vector<graphics::TColor32> turned_;
-    std::vector<graphics::TColor32> shadowWork_;
 };
 
 } // namespace engine
