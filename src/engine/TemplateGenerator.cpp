@@ -241,7 +241,7 @@ double KnobScale(double unit)
     return 1.0 + 0.4 * std::clamp((64.0 - unit) / 40.0, 0.0, 1.0);
 }
 
-constexpr double kMaxDepth = 0.26;
+constexpr double kMaxDepth = 0.235;
 
 } // namespace
 
@@ -281,8 +281,8 @@ TPzPieceTemplate TTemplateGenerator::MakeTemplate(TSizeClass cell, uint16_t clas
     const TBevel bevel = PieceBevel(cell.Width);
 
     TKnob knob;
-    knob.depth = size * Uniform(0.22, kMaxDepth);
-    knob.headRadius = size * Uniform(0.11, 0.135);
+    knob.depth = size * Uniform(0.2, kMaxDepth);
+    knob.headRadius = size * Uniform(0.102, 0.122);
     knob.neckLeft = knob.headRadius * Uniform(0.58, 0.72);
     knob.neckRight = knob.headRadius * Uniform(0.58, 0.72);
     const double headW = knob.depth - knob.headRadius;
