@@ -248,8 +248,9 @@ constexpr double kMaxDepth = 0.235;
 int TTemplateGenerator::HalfThickness(TSizeClass cell)
 {
     const double unit = std::min(cell.Width, cell.Height);
-    // Room for the deepest knob, its outline and its fringe.
-    return static_cast<int>(std::ceil(kMaxDepth * unit * KnobScale(unit))) + 2;
+    // Room for the deepest knob and its fringe, which reaches one pixel beyond the cut: the
+    // fringe pixel of a tip at depth d has its centre at most d + 1 from the border line.
+    return static_cast<int>(std::ceil(kMaxDepth * unit * KnobScale(unit) + 1.5));
 }
 
 double TTemplateGenerator::Uniform(double lo, double hi)
