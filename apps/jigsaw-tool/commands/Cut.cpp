@@ -1,25 +1,20 @@
 // jigsaw-tool cut: cuts a picture into pieces exactly as a game does, and shows the result.
 #include "ToolCommands.h"
+#include "ToolSupport.h"
 
 #include "engine/JigsawFile.h"
-#include "engine/PieceMaker.h"
-#include "engine/PzJigsawCreator.h"
 #include "engine/RLE.h"
 #include "graphics/Bitmap32.h"
-#include "graphics/PngCodec.h"
-#include "services/PzFunc.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <tuple>
 #include <iostream>
-#include <optional>
 
 namespace {
 
@@ -42,18 +37,6 @@ struct TCutArgs {
     std::string saveGame;
 };
 
-long Number(const std::string& text, const std::string& option, long lo, long hi)
-{
-    try {
-        size_t used = 0;
-        const long value = std::stol(text, &used);
-        if (used == text.size() && value >= lo && value <= hi)
-            return value;
-    } catch (const std::exception&) {
-    }
-    throw UsageError{option + " needs a number from " + std::to_string(lo) + " to " + std::to_string(hi)};
-}
-
 TCutArgs Parse(const std::vector<std::string>& args)
 {
     TCutArgs a;
@@ -67,19 +50,14 @@ TCutArgs Parse(const std::vector<std::string>& args)
         if (arg == "--templates")
             a.templates = value();
         else if (arg == "--band")
-            a.band = static_cast<int>(Number(value(), arg, 0, 5));
+            a.band = static_cast<int>(ParseNumber(value(), arg, 0, 5));
         else if (arg == "--seed")
-            a.seed = static_cast<uint32_t>(Number(value(), arg, 0, 4294967295L));
+            a.seed = static_cast<uint32_t>(ParseNumber(value(), arg, 0, 4294967295L));
         else if (arg == "--rotation")
             a.rotation = true;
-        else if (arg == "--area") {
-            const std::string& size = value();
-            const size_t x = size.find('x');
-            if (x == std::string::npos)
-                throw UsageError{"--area needs WIDTHxHEIGHT"};
-            a.areaWidth = static_cast<int>(Number(size.substr(0, x), arg, 1, 32768));
-            a.areaHeight = static_cast<int>(Number(size.substr(x + 1), arg, 1, 32768));
-        } else if (arg == "--json")
+        else if (arg == "--area")
+            std::tie(a.areaWidth, a.areaHeight) = ParseSize(value(), arg, 1, 32768);
+        else if (arg == "--json")
             a.json = true;
         else if (arg == "--png")
             a.pngFolder = value();
@@ -96,8 +74,6 @@ TCutArgs Parse(const std::vector<std::string>& args)
     }
     if (a.picture.empty())
         throw UsageError{"no picture"};
-    if (a.templates.empty())
-        a.templates = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("all.pzkt")).toStdString();
     return a;
 }
 
@@ -109,17 +85,6 @@ TBitmap32 DecodeImage(const TPiece& piece, int rotation)
     engine::DecodeRuns(coded.data(), coded.size(), reinterpret_cast<uint8_t*>(image.Bits()), image.ByteCount());
     image.SetDrawMode(graphics::TDrawMode::Blend);
     return image;
-}
-
-void WritePNG(const TBitmap32& bitmap, const std::string& path)
-{
-    const std::vector<uint8_t> png = graphics::EncodePNG(bitmap);
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(png.data()), static_cast<qint64>(png.size())) !=
-            static_cast<qint64>(png.size()) ||
-        !file.commit())
-        throw rtl::Exception("Cannot write " + path);
 }
 
 constexpr graphics::TColor32 kBackground = 0xFF6F7F8F;
@@ -193,24 +158,10 @@ QJsonObject Describe(const engine::TPzJigsawPieceCollection& collection, const T
 int RunCut(const std::vector<std::string>& args)
 {
     const TCutArgs a = Parse(args);
-    engine::TPzJigsawPieceCollection collection;
-    collection.LoadTemplatesFromFile(a.templates);
-    const QImage picture(QString::fromStdString(a.picture));
-    if (picture.isNull())
-        throw rtl::Exception("Cannot read the picture " + a.picture);
-    collection.SourcePicture().Assign(picture);
-    if (a.seed)
-        services::StandardFunc().RandomSource().SetSeed(*a.seed);
-
-    collection.SetDifficulty(a.band);
-    collection.PrepareCut();
-    engine::TRLE coder;
-    engine::TPieceMaker maker(collection, coder);
-    engine::TPieceMakerOptions options;
-    options.AreaWidth = a.areaWidth;
-    options.AreaHeight = a.areaHeight;
-    options.RotationOff = !a.rotation;
-    const TPieces pieces = maker.MakeNew(options);
+    const std::unique_ptr<TGameCut> cut =
+        CutAsGame({a.picture, a.templates, a.band, a.seed, a.areaWidth, a.areaHeight, a.rotation});
+    const engine::TPzJigsawPieceCollection& collection = cut->collection;
+    const TPieces& pieces = cut->pieces;
 
     if (a.json)
         std::cout << QJsonDocument(Describe(collection, pieces)).toJson(QJsonDocument::Indented).toStdString();

@@ -1,25 +1,18 @@
 // jigsaw-tool render: lays out a puzzle on a play area as the game does (wallpaper, board with
 // the pieces cut and scattered), optionally solves it, and saves the back buffer as a PNG.
 #include "ToolCommands.h"
+#include "ToolSupport.h"
 
-#include "engine/PieceMaker.h"
-#include "engine/PzJigsawCreator.h"
-#include "engine/RLE.h"
-#include "graphics/PngCodec.h"
 #include "gui/PzGR32GraphicEngine.h"
 #include "gui/PzGUIControls.h"
 #include "gui/PzGUIImage.h"
 #include "gui/PzJigsawBoard.h"
-#include "services/PzFunc.h"
 #include "services/PzThreadTimer.h"
 #include "skins/PzBitmap.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QImage>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <tuple>
 #include <iostream>
 #include <optional>
 
@@ -37,18 +30,6 @@ struct TRenderArgs {
     std::string out = "render.png";
 };
 
-long Number(const std::string& text, const std::string& option, long lo, long hi)
-{
-    try {
-        size_t used = 0;
-        const long value = std::stol(text, &used);
-        if (used == text.size() && value >= lo && value <= hi)
-            return value;
-    } catch (const std::exception&) {
-    }
-    throw UsageError{option + " needs a number from " + std::to_string(lo) + " to " + std::to_string(hi)};
-}
-
 TRenderArgs Parse(const std::vector<std::string>& args)
 {
     TRenderArgs a;
@@ -60,18 +41,13 @@ TRenderArgs Parse(const std::vector<std::string>& args)
             return args[++i];
         };
         if (arg == "--band") {
-            a.band = static_cast<int>(Number(value(), arg, 0, 5));
+            a.band = static_cast<int>(ParseNumber(value(), arg, 0, 5));
         } else if (arg == "--seed") {
-            a.seed = static_cast<uint32_t>(Number(value(), arg, 0, 4294967295L));
+            a.seed = static_cast<uint32_t>(ParseNumber(value(), arg, 0, 4294967295L));
         } else if (arg == "--rotation") {
             a.rotation = true;
         } else if (arg == "--size") {
-            const std::string& size = value();
-            const size_t x = size.find('x');
-            if (x == std::string::npos)
-                throw UsageError{"--size needs WIDTHxHEIGHT"};
-            a.width = static_cast<int>(Number(size.substr(0, x), arg, 64, 8192));
-            a.height = static_cast<int>(Number(size.substr(x + 1), arg, 64, 8192));
+            std::tie(a.width, a.height) = ParseSize(value(), arg, 64, 8192);
         } else if (arg == "--solve") {
             a.solve = true;
         } else if (arg == "--wallpaper") {
@@ -87,16 +63,6 @@ TRenderArgs Parse(const std::vector<std::string>& args)
     if (a.picture.empty())
         throw UsageError{"no picture"};
     return a;
-}
-
-graphics::TBitmap32 ReadPicture(const std::string& path)
-{
-    const QImage image(QString::fromStdString(path));
-    if (image.isNull())
-        throw rtl::Exception("Cannot read the picture " + path);
-    graphics::TBitmap32 bitmap;
-    bitmap.Assign(image);
-    return bitmap;
 }
 
 // The wallpaper stretched over the play area, or the plain grey background the game shows
@@ -117,17 +83,6 @@ void AddBackground(gui::TPzGUIWorkspace& root, const std::string& wallpaper, int
     image.SetSize(width, height);
 }
 
-void WritePNG(const graphics::TBitmap32& bitmap, const std::string& path)
-{
-    const std::vector<uint8_t> png = graphics::EncodePNG(bitmap);
-    QSaveFile file(QString::fromStdString(path)); // written beside the target, then renamed
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(png.data()), static_cast<qint64>(png.size())) !=
-            static_cast<qint64>(png.size()) ||
-        !file.commit())
-        throw rtl::Exception("Cannot write " + path);
-}
-
 bool AnyAutoMoving(const gui::TPzJigsawBoard& board)
 {
     const engine::TPieces& pieces = board.Pieces();
@@ -137,24 +92,10 @@ bool AnyAutoMoving(const gui::TPzJigsawBoard& board)
 int RunRender(const std::vector<std::string>& args)
 {
     const TRenderArgs a = Parse(args);
-    if (a.seed)
-        services::StandardFunc().RandomSource().SetSeed(*a.seed);
-
     // The cut and the pieces, exactly as a game makes them.
-    engine::TPzJigsawPieceCollection collection;
-    collection.LoadTemplatesFromFile(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("all.pzkt")).toStdString());
-    collection.SourcePicture() = ReadPicture(a.picture);
-    collection.SetDifficulty(a.band);
-    collection.PrepareCut();
-    engine::TRLE coder;
-    engine::TPieceMaker maker(collection, coder);
-    engine::TPieceMakerOptions options;
-    options.AreaWidth = a.width;
-    options.AreaHeight = a.height;
-    options.RotationOff = !a.rotation;
-    options.Grey = 30;
-    const engine::TPieces pieces = maker.MakeNew(options);
+    const std::unique_ptr<TGameCut> cut = CutAsGame({a.picture, {}, a.band, a.seed, a.width, a.height, a.rotation});
+    const engine::TPzJigsawPieceCollection& collection = cut->collection;
+    const engine::TPieces& pieces = cut->pieces;
     const int columns = collection.ColumnCount(), rows = collection.RowCount();
 
     gui::CurrentGraphicEngineScope engineScope;

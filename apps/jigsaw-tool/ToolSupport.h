@@ -1,0 +1,44 @@
+#pragma once
+
+// What several jigsaw-tool commands share: option values, pictures in and out, and the cut
+// and pieces of a game.
+
+#include "engine/PzJigsawCreator.h"
+#include "engine/PzJigsawTypes.h"
+#include "graphics/Bitmap32.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+// The whole number in text, within lo..hi; raises UsageError naming the option otherwise.
+long ParseNumber(const std::string& text, const std::string& option, long lo, long hi);
+// "WIDTHxHEIGHT", each side within lo..hi.
+std::pair<int, int> ParseSize(const std::string& text, const std::string& option, int lo, int hi);
+
+// all.pzkt beside the tool, where the build puts it.
+std::string DefaultTemplatesPath();
+graphics::TBitmap32 ReadPicture(const std::string& path);
+// Written beside the target, then renamed over it.
+void WritePNG(const graphics::TBitmap32& bitmap, const std::string& path);
+
+// A picture cut and made into pieces exactly as a game does it.
+struct TGameCut {
+    engine::TPzJigsawPieceCollection collection;
+    engine::TPieces pieces;
+};
+
+struct TGameCutOptions {
+    std::string picture;
+    std::string templates;
+    int band = 1;
+    // The random source is seeded with it when given, so a cut can be made again.
+    std::optional<uint32_t> seed;
+    int areaWidth = 1024;
+    int areaHeight = 768;
+    bool rotation = false;
+};
+
+std::unique_ptr<TGameCut> CutAsGame(const TGameCutOptions& options);
