@@ -1,4 +1,5 @@
 // jigsaw-tool templates, cut and inspect of saved games, run as the program.
+#include "support/ToolRunner.h"
 #include "EngineFixtures.h"
 
 #include "engine/PzJigsawCreator.h"
@@ -9,25 +10,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ToolRun {
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
+using testing_support::ToolRun;
 
 ToolRun Tool(const QStringList& args)
 {
-    QProcess process;
-    process.start(QStringLiteral(JIGSAW_TOOL), args);
-    process.waitForFinished(120000);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return testing_support::RunTool(QStringLiteral(JIGSAW_TOOL), args);
 }
 
 QByteArray ReadAll(const QString& path)

@@ -1,27 +1,21 @@
 // jigsaw-tool render run as the program: a picture laid out, solved by the board's own
 // automatic solve, and the play area saved.
+#include "support/ToolRunner.h"
 #include "graphics/Bitmap32.h"
 #include "graphics/PngCodec.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ToolRun {
-    int exitCode;
-    QByteArray out;
-};
+using testing_support::ToolRun;
 
 ToolRun Tool(const QStringList& args)
 {
-    QProcess process;
-    process.start(QStringLiteral(JIGSAW_TOOL), args);
-    process.waitForFinished(120000);
-    return {process.exitCode(), process.readAllStandardOutput()};
+    return testing_support::RunTool(QStringLiteral(JIGSAW_TOOL), args);
 }
 
 graphics::TBitmap32 ReadPNG(const QString& path)

@@ -1,4 +1,5 @@
 // jigsaw-tool pack and inspect, run as the program itself.
+#include "support/ToolRunner.h"
 #include "ProjectStreamTestSupport.h"
 #include "TestPictures.h"
 
@@ -16,7 +17,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace package;
@@ -24,18 +24,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct ToolRun {
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
+using testing_support::ToolRun;
 
 ToolRun Tool(const QStringList& args)
 {
-    QProcess process;
-    process.start(QStringLiteral(JIGSAW_TOOL), args);
-    process.waitForFinished(60000);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return testing_support::RunTool(QStringLiteral(JIGSAW_TOOL), args, 60000);
 }
 
 void Write(const QDir& dir, const QString& name, const std::vector<uint8_t>& bytes)

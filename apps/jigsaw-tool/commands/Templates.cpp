@@ -1,5 +1,6 @@
 // jigsaw-tool templates: writes the cutting-template library.
 #include "ToolCommands.h"
+#include "ToolSupport.h"
 
 #include "engine/TemplateGenerator.h"
 #include "rtl/MemoryStream.h"
@@ -17,11 +18,7 @@ int RunTemplates(const std::vector<std::string>& args)
     uint32_t seed = 1;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--seed" && i + 1 < args.size()) {
-            try {
-                seed = static_cast<uint32_t>(std::stoul(args[++i]));
-            } catch (const std::exception&) {
-                throw UsageError{"--seed needs a number"};
-            }
+            seed = static_cast<uint32_t>(ParseNumber(args[++i], "--seed", 0, 4294967295L));
         } else if (out.empty() && args[i].rfind("--", 0) != 0) {
             out = args[i];
         } else {
