@@ -13,21 +13,24 @@ namespace {
 
 constexpr int64_t kBlockChunk = 10000;
 
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Values of the Base64 alphabet's characters; -1 for every other byte.
+struct TBase64Table {
+    int8_t value[256];
+    constexpr TBase64Table() : value()
+    {
+        for (int i = 0; i < 256; ++i)
+            value[i] = -1;
+        for (int i = 0; i < 64; ++i)
+            value[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int8_t>(i);
+    }
+};
 
 int Base64Value(char c)
 {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
+    static constexpr TBase64Table table;
+    return table.value[static_cast<unsigned char>(c)];
 }
 
 void CopyInChunks(TStream& from, TStream& to, int64_t count)
@@ -192,72 +195,78 @@ std::string TPzStreamFunc::EncodeBase64(TStream& stream) const
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     stream.ReadBuffer(bytes.data(), size);
 
-    std::string text;
-    text.reserve(static_cast<size_t>((size + 2) / 3 * 4));
+    std::string text(static_cast<size_t>((size + 2) / 3 * 4), '=');
+    char* out = text.data();
     size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
         const uint32_t v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-        text += kAlphabet[(v >> 18) & 63];
-        text += kAlphabet[(v >> 12) & 63];
-        text += kAlphabet[(v >> 6) & 63];
-        text += kAlphabet[v & 63];
+        *out++ = kAlphabet[(v >> 18) & 63];
+        *out++ = kAlphabet[(v >> 12) & 63];
+        *out++ = kAlphabet[(v >> 6) & 63];
+        *out++ = kAlphabet[v & 63];
     }
+    // A last group of one or two bytes gives two or three characters; "=" pads the rest.
     const size_t rest = bytes.size() - i;
-    if (rest == 1) {
-        const uint32_t v = bytes[i] << 16;
-        text += kAlphabet[(v >> 18) & 63];
-        text += kAlphabet[(v >> 12) & 63];
-        text += "==";
-    } else if (rest == 2) {
-        const uint32_t v = (bytes[i] << 16) | (bytes[i + 1] << 8);
-        text += kAlphabet[(v >> 18) & 63];
-        text += kAlphabet[(v >> 12) & 63];
-        text += kAlphabet[(v >> 6) & 63];
-        text += '=';
+    if (rest > 0) {
+        const uint32_t v = (bytes[i] << 16) | (rest == 2 ? bytes[i + 1] << 8 : 0);
+        *out++ = kAlphabet[(v >> 18) & 63];
+        *out++ = kAlphabet[(v >> 12) & 63];
+        if (rest == 2)
+            *out = kAlphabet[(v >> 6) & 63];
     }
     return text;
 }
 
 bool TPzStreamFunc::DecodeBase64(const std::string& text, TStream& stream) const
 {
-    stream.SetSize(0);
-    stream.SetPosition(0);
+    // Decoded into memory first and written once: the bytes before a bad character are kept.
+    std::vector<uint8_t> bytes(text.size() / 4 * 3 + 2);
+    size_t out = 0;
+    size_t i = 0;
+    // Whole groups of four data characters, the bulk of any text.
+    for (; i + 4 <= text.size(); i += 4) {
+        const int a = Base64Value(text[i]), b = Base64Value(text[i + 1]);
+        const int c = Base64Value(text[i + 2]), d = Base64Value(text[i + 3]);
+        if ((a | b | c | d) < 0)
+            break;
+        const uint32_t v = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6 | uint32_t(d);
+        bytes[out++] = static_cast<uint8_t>(v >> 16);
+        bytes[out++] = static_cast<uint8_t>(v >> 8);
+        bytes[out++] = static_cast<uint8_t>(v);
+    }
+    // The rest one character at a time, with padding and errors as the format has them.
     uint32_t accumulator = 0;
     int count = 0;
-    auto put = [&](int n) {
-        const uint8_t bytes[3] = {static_cast<uint8_t>(accumulator >> 16),
-                                  static_cast<uint8_t>(accumulator >> 8),
-                                  static_cast<uint8_t>(accumulator)};
-        stream.WriteBuffer(bytes, n);
-    };
-    for (char c : text) {
-        if (c == '=') {
+    bool valid = true;
+    for (; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == '=') {
             // Padding shifts without counting, as the writers of this format expect.
             accumulator = (accumulator << 6) & 0xFFFFFF;
             continue;
         }
-        const int value = Base64Value(c);
-        if (value < 0)
-            return false;
+        const int value = Base64Value(ch);
+        if (value < 0) {
+            valid = false;
+            break;
+        }
         accumulator = ((accumulator << 6) | static_cast<uint32_t>(value)) & 0xFFFFFF;
         count = (count + 1) % 4;
         if (count == 0) {
-            put(3);
+            bytes[out++] = static_cast<uint8_t>(accumulator >> 16);
+            bytes[out++] = static_cast<uint8_t>(accumulator >> 8);
+            bytes[out++] = static_cast<uint8_t>(accumulator);
             accumulator = 0;
         }
     }
-    switch (count) {
-    case 0:
-        return true;
-    case 2:
-        put(1);
-        return true;
-    case 3:
-        put(2);
-        return true;
-    default:
-        return false;
-    }
+    if (valid && count >= 2)
+        bytes[out++] = static_cast<uint8_t>(accumulator >> 16);
+    if (valid && count == 3)
+        bytes[out++] = static_cast<uint8_t>(accumulator >> 8);
+    stream.SetSize(0);
+    stream.SetPosition(0);
+    stream.WriteBuffer(bytes.data(), static_cast<int64_t>(out));
+    return valid && count != 1;
 }
 
 } // namespace rtl
