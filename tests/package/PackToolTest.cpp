@@ -4,6 +4,7 @@
 #include "TestPictures.h"
 
 #include "bgv/PzBGVClass.h"
+#include "package/ExtJigsawImages.h"
 #include "package/GamePackage.h"
 #include "package/HighScore.h"
 #include "package/JigsawProject2.h"
@@ -230,6 +231,27 @@ TEST_F(PackTool, InspectPrintsAGameExecutable)
     EXPECT_EQ(j[u"projectSize"_s].toInt(), bytes.size());
     EXPECT_EQ(j[u"project"_s][u"title"_s].toString(), u"Packed"_s);
     EXPECT_EQ(j[u"pictureBlock"_s][u"size"_s].toInt(), 0);
+}
+
+TEST_F(PackTool, BuildExeWritesAGameWithThePlayersPictures)
+{
+    ASSERT_EQ(Tool({u"pack"_s, Path(u"game.json"_s), Path(u"game.prj"_s)}).exitCode, 0);
+    Write(base_, u"player"_s, {'E', 'L', 'F', 1});
+    const std::vector<uint8_t> jpeg = testpictures::Jpeg(12, 8);
+    Write(base_, u"photo.jpg"_s, jpeg);
+    const ToolRun build = Tool({u"build-exe"_s, Path(u"player"_s), Path(u"game.prj"_s), Path(u"game"_s), u"--picture"_s,
+                                Path(u"photo.jpg"_s), u"--picture"_s, Path(u"anim.gif"_s)});
+    ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
+    const TGamePackage package = ReadGamePackage(Path(u"game"_s).toStdString());
+    EXPECT_TRUE(package.found);
+    TExtJigsawImages images;
+    rtl::TMemoryStream pictures(package.pictures.Bytes());
+    images.LoadFromStream(pictures);
+    ASSERT_EQ(images.Items.size(), 1u); // the GIF is not packed
+    EXPECT_EQ(images.Items[0].ImgFormat, uint8_t(TImageFormat::ifJPEG));
+
+    EXPECT_EQ(Tool({u"build-exe"_s, Path(u"player"_s)}).exitCode, 2);
+    EXPECT_EQ(Tool({u"build-exe"_s, Path(u"player"_s), Path(u"missing.prj"_s), Path(u"out"_s)}).exitCode, 1);
 }
 
 TEST_F(PackTool, InspectPrintsAHighScoreFile)
