@@ -38,10 +38,9 @@ TBitmap32 Layer(int w, int h, bool everyAlpha)
     return b;
 }
 
-void BM_DrawBlend(benchmark::State& state)
+// Times 1:1 draws of src over a full-HD bitmap, through src's draw mode and master alpha.
+void TimeDraw(benchmark::State& state, const TBitmap32& src)
 {
-    TBitmap32 src = Layer(kWidth, kHeight, state.range(0) != 0);
-    src.SetDrawMode(TDrawMode::Blend);
     TBitmap32 dst(kWidth, kHeight);
     dst.Clear(0xFF405060);
     bench::RatioTimer timer(state, kBytes);
@@ -50,6 +49,13 @@ void BM_DrawBlend(benchmark::State& state)
         dst.Draw(0, 0, src);
     }
     benchmark::DoNotOptimize(dst.Bits());
+}
+
+void BM_DrawBlend(benchmark::State& state)
+{
+    TBitmap32 src = Layer(kWidth, kHeight, state.range(0) != 0);
+    src.SetDrawMode(TDrawMode::Blend);
+    TimeDraw(state, src);
 }
 
 void BM_DrawBlendMasterAlpha(benchmark::State& state)
@@ -57,26 +63,12 @@ void BM_DrawBlendMasterAlpha(benchmark::State& state)
     TBitmap32 src = Layer(kWidth, kHeight, false);
     src.SetDrawMode(TDrawMode::Blend);
     src.SetMasterAlpha(128);
-    TBitmap32 dst(kWidth, kHeight);
-    dst.Clear(0xFF405060);
-    bench::RatioTimer timer(state, kBytes);
-    for (auto _ : state) {
-        auto lap = timer.Time();
-        dst.Draw(0, 0, src);
-    }
-    benchmark::DoNotOptimize(dst.Bits());
+    TimeDraw(state, src);
 }
 
 void BM_DrawOpaque(benchmark::State& state)
 {
-    const TBitmap32 src = Layer(kWidth, kHeight, false);
-    TBitmap32 dst(kWidth, kHeight);
-    bench::RatioTimer timer(state, kBytes);
-    for (auto _ : state) {
-        auto lap = timer.Time();
-        dst.Draw(0, 0, src);
-    }
-    benchmark::DoNotOptimize(dst.Bits());
+    TimeDraw(state, Layer(kWidth, kHeight, false));
 }
 
 void BM_StretchLinear(benchmark::State& state)
