@@ -68,25 +68,10 @@ int TStringList::Add(const std::string& item)
     return Count() - 1;
 }
 
-void TStringList::Insert(int index, const std::string& item)
-{
-    if (index < 0 || index > Count())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
-    items_.insert(items_.begin() + index, item);
-}
-
 void TStringList::Delete(int index)
 {
     (void)(*this)[index];
     items_.erase(items_.begin() + index);
-}
-
-int TStringList::IndexOf(const std::string& text) const
-{
-    for (int i = 0; i < Count(); ++i)
-        if (SameText(items_[static_cast<size_t>(i)], text))
-            return i;
-    return -1;
 }
 
 int TStringList::IndexOfName(const std::string& name) const

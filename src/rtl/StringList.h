@@ -19,11 +19,8 @@ public:
     const std::vector<std::string>& Items() const { return items_; }
 
     int Add(const std::string& item);
-    void Insert(int index, const std::string& item);
     void Delete(int index);
     void Clear() { items_.clear(); }
-    // Index of the first item equal to text (case-insensitive), or -1.
-    int IndexOf(const std::string& text) const;
 
     // Index of the first "name=..." item whose name matches (case-insensitive), or -1.
     int IndexOfName(const std::string& name) const;
