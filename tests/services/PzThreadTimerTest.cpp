@@ -96,19 +96,24 @@ TEST(PzThreadTimer, DisablingInsideOnTimerStopsFurtherTicks)
 
 TEST(PzThreadTimer, ChangingTheIntervalRestartsThePeriod)
 {
+    // Without a restart the first tick would come 200 ms after the change; with one, a whole
+    // new period later. A busy machine only makes ticks later, never earlier.
     TPzThreadTimer timer;
-    int ticks = 0;
-    timer.OnTimer = [&](TPzCustomThreadTimer*) { ++ticks; };
-    timer.SetInterval(300);
+    QElapsedTimer clock;
+    qint64 firstTick = -1;
+    timer.OnTimer = [&](TPzCustomThreadTimer* sender) {
+        if (firstTick < 0)
+            firstTick = clock.elapsed();
+        sender->SetEnabled(false);
+    };
+    timer.SetInterval(600);
     timer.SetEnabled(true);
-    QThread::msleep(200);
-    timer.SetInterval(301); // a new full period starts now
-    QThread::msleep(200);   // 400 ms after enabling, 200 ms into the new period
-    Pump(0);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(ticks, 0);
+    QThread::msleep(400);
+    clock.start();
+    timer.SetInterval(601);
     EXPECT_TRUE(timer.Enabled());
-    EXPECT_TRUE(PumpUntil([&] { return ticks >= 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return firstTick >= 0; }));
+    EXPECT_GE(firstTick, 550);
 }
 
 TEST(PzThreadTimer, DestroyingTheTimerInsideItsTickOrWithATickQueuedIsSafe)
