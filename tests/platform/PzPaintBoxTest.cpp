@@ -50,12 +50,18 @@ TEST(PaintBox, ShowsTheBufferAndRepaintsOnlyTheChangedArea)
     Fixture f;
     ASSERT_NE(f.box, nullptr);
     EXPECT_EQ(f.box->parentWidget(), &f.parent);
-    f.surface->Invalidate(); // everything once
-    QTest::qWait(20);
+    // Everything once; then only what the next drawing changed. Waiting for each paint rather
+    // than for a fixed time keeps a busy machine from mixing the two up.
     PaintSpy spy(f.box);
+    f.surface->Invalidate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !spy.painted.isEmpty(); }, 5000));
+    do { // until no more paints of the first round come
+        spy.painted = QRegion();
+        QTest::qWait(100);
+    } while (!spy.painted.isEmpty());
     f.surface->Buffer().FillRect({20, 30, 60, 50}, 0xFFFF8000);
     f.surface->Invalidate();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !spy.painted.isEmpty(); }, 5000));
     EXPECT_EQ(spy.painted.boundingRect(), QRect(20, 30, 40, 20));
     const QImage shown = f.box->grab().toImage();
     EXPECT_EQ(shown.pixel(25, 35) | 0xFF000000, 0xFFFF8000u);
