@@ -34,10 +34,6 @@ void TExtJigsawImages::LoadFromStream(rtl::TStream& stream)
     } while (stream.Position() < stream.Size());
 }
 
-} // namespace package
-
-namespace package {
-
 namespace {
 
 // The project holds JPEG data only: a BMP picture is converted; an unknown format (or a BMP
