@@ -5,12 +5,12 @@
 #include "engine/PieceMaker.h"
 #include "engine/RLE.h"
 #include "graphics/PngCodec.h"
+#include "rtl/SafeFile.h"
 #include "services/PzFunc.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <QSaveFile>
 
 long ParseNumber(const std::string& text, const std::string& option, long lo, long hi)
 {
@@ -50,13 +50,7 @@ graphics::TBitmap32 ReadPicture(const std::string& path)
 
 void WritePNG(const graphics::TBitmap32& bitmap, const std::string& path)
 {
-    const std::vector<uint8_t> png = graphics::EncodePNG(bitmap);
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(png.data()), static_cast<qint64>(png.size())) !=
-            static_cast<qint64>(png.size()) ||
-        !file.commit())
-        throw rtl::Exception("Cannot write " + path);
+    rtl::WriteFileReplacing(path, graphics::EncodePNG(bitmap));
 }
 
 std::unique_ptr<TGameCut> CutAsGame(const TGameCutOptions& options)

@@ -4,9 +4,9 @@
 #include "rtl/FileStream.h"
 #include "rtl/MemoryStream.h"
 #include "rtl/PzStreamFunc.h"
+#include "rtl/SafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
@@ -131,11 +131,7 @@ void TJigsawFile::Save(const std::string& fileName)
         throw rtl::EWriteError("The pieces do not fill the saved game's grid");
     WriteRecords(Records, stream);
 
-    QSaveFile file(QString::fromStdString(fileName));
-    if (!file.open(QIODevice::WriteOnly))
-        throw rtl::EFOpenError("Cannot create file " + fileName);
-    if (file.write(reinterpret_cast<const char*>(stream.Memory()), stream.Size()) != stream.Size() || !file.commit())
-        throw rtl::EWriteError();
+    rtl::WriteFileReplacing(fileName, stream.Bytes());
 }
 
 void TJigsawFile::Upgrade(const std::string& fileName)

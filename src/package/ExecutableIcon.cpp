@@ -1,6 +1,6 @@
 #include "package/ExecutableIcon.h"
 
-#include "package/SafeFile.h"
+#include "rtl/SafeFile.h"
 #include "rtl/FileStream.h"
 #include "rtl/MemoryStream.h"
 
@@ -183,7 +183,7 @@ void ReplaceExecutableIcon(const std::string& path, const std::vector<uint8_t>& 
     file.LoadFromFile(path);
     std::vector<uint8_t> exe = file.TakeBytes();
     PatchExecutableIcon(exe, icoFile, iconId, path);
-    WriteFileReplacing(path, exe);
+    rtl::WriteFileReplacing(path, exe);
 }
 
 } // namespace package

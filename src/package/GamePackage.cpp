@@ -1,6 +1,6 @@
 #include "package/GamePackage.h"
 
-#include "package/SafeFile.h"
+#include "rtl/SafeFile.h"
 #include "rtl/FileStream.h"
 #include "rtl/PzStreamFunc.h"
 
@@ -104,7 +104,7 @@ bool AppendGamePackage(const std::string& sourcePath, const std::string& outputP
                        const rtl::TMemoryStream& project, const rtl::TMemoryStream& pictureBlock)
 {
     if (project.Bytes().empty()) {
-        WriteFileReplacing(outputPath, {});
+        rtl::WriteFileReplacing(outputPath, {});
         return false;
     }
     std::vector<uint8_t> image = StripGamePackage(sourcePath);
@@ -117,7 +117,7 @@ bool AppendGamePackage(const std::string& sourcePath, const std::string& outputP
     f.WriteInteger(static_cast<int32_t>(imageSize), out);
     f.WriteInteger(static_cast<int32_t>(kPackageMagic), out);
     pictureBlock.SaveToStream(out);
-    WriteFileReplacing(outputPath, out.Bytes());
+    rtl::WriteFileReplacing(outputPath, out.Bytes());
     // The new game runs like the program it was made from.
     QFile::setPermissions(QString::fromStdString(outputPath),
                           QFile::permissions(QString::fromStdString(sourcePath)));

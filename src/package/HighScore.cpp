@@ -1,6 +1,6 @@
 #include "package/HighScore.h"
 
-#include "package/SafeFile.h"
+#include "rtl/SafeFile.h"
 #include "package/StreamIO.h"
 #include "rtl/FileStream.h"
 #include "rtl/MemoryStream.h"
@@ -112,7 +112,7 @@ void THighScore::SaveToFile(const std::string& path) const
 {
     rtl::TMemoryStream buffer;
     SaveToStream(buffer);
-    WriteFileReplacing(path, buffer.Bytes());
+    rtl::WriteFileReplacing(path, buffer.Bytes());
 }
 
 void THighScore::LoadFromFile(const std::string& path)

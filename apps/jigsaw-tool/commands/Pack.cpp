@@ -3,7 +3,7 @@
 #include "ToolCommands.h"
 
 #include "package/JigsawProject2.h"
-#include "package/SafeFile.h"
+#include "rtl/SafeFile.h"
 #include "rtl/MemoryStream.h"
 
 #include <QFile>
@@ -40,7 +40,7 @@ int RunPack(const std::vector<std::string>& args)
     }
     rtl::TMemoryStream stream;
     project.SaveToStream(stream);
-    package::WriteFileReplacing(args[1], stream.Bytes());
+    rtl::WriteFileReplacing(args[1], stream.Bytes());
     std::cout << args[1] << ": " << project.Pictures.size() << " pictures, " << project.Sounds.size() << " sounds, "
               << stream.Size() << " bytes\n";
     return 0;

@@ -1,12 +1,11 @@
 // jigsaw-tool skin-demo: draws a window with a caption and two buttons through the graphic
 // engine and a skin, and saves the picture, to see a skin as the game shows it.
 #include "ToolCommands.h"
+#include "ToolSupport.h"
 
-#include "graphics/PngCodec.h"
 #include "gui/PzGR32GraphicEngine.h"
 #include "skins/PzSkinEngine.h"
 
-#include <QSaveFile>
 #include <QString>
 
 #include <iostream>
@@ -89,15 +88,7 @@ int RunSkinDemo(const std::vector<std::string>& args)
         shown.SetDrawMode(graphics::TDrawMode::Opaque);
         picture.Draw(picture.BoundsRect(), shown.BoundsRect(), shown);
     }
-    const std::vector<uint8_t> png = graphics::EncodePNG(picture);
-    QSaveFile file(QString::fromStdString(out));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(png.data()), static_cast<qint64>(png.size())) !=
-            static_cast<qint64>(png.size()) ||
-        !file.commit()) {
-        std::cerr << "jigsaw-tool skin-demo: cannot write " << out << "\n";
-        return 1;
-    }
+    WritePNG(picture, out);
     std::cout << out << ": " << picture.Width() << "x" << picture.Height() << "\n";
     return 0;
 }

@@ -4,8 +4,8 @@
 
 #include "engine/TemplateGenerator.h"
 #include "rtl/MemoryStream.h"
+#include "rtl/SafeFile.h"
 
-#include <QSaveFile>
 #include <QString>
 
 #include <iostream>
@@ -33,12 +33,7 @@ int RunTemplates(const std::vector<std::string>& args)
     rtl::TMemoryStream block;
     engine::WriteTemplateSet(set, block);
 
-    QSaveFile file(QString::fromStdString(out));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(block.Memory()), block.Size()) != block.Size() || !file.commit()) {
-        std::cerr << "jigsaw-tool templates: cannot write " << out << "\n";
-        return 1;
-    }
+    rtl::WriteFileReplacing(out, block.Bytes());
     std::cout << out << ": " << set.SizeClasses.size() << " size classes, " << set.Templates.size()
               << " templates, " << block.Size() << " bytes\n";
     return 0;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-namespace package {
+namespace rtl {
 
 // Writes bytes to a temporary file in the target's folder and renames it over the target, so
 // a failure never destroys the old file. Raises rtl::EFOpenError or rtl::EWriteError.
 void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes);
 
-} // namespace package
+} // namespace rtl
