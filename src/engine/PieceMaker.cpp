@@ -1,6 +1,7 @@
 #include "engine/PieceMaker.h"
 
 #include "engine/PixelOps.h"
+#include "graphics/QuarterTurn.h"
 #include "engine/Shadow.h"
 #include "services/PzFunc.h"
 
@@ -127,7 +128,7 @@ void TPieceMaker::Finish(TPiece& piece, const graphics::TBitmap32& image, const 
     if (needed[1] || needed[3]) {
         if (turned_.size() < pixels)
             turned_.resize(pixels);
-        CopyRotated(image.Bits(), w, h, 1, turned_.data());
+        graphics::CopyRotated(image.Bits(), w, h, 1, turned_.data());
         encode(turned_.data());
         if (needed[1])
             piece.Images[1].assign(coder_.EncodedData(), coder_.EncodedData() + coder_.EncodedSize());

@@ -1,5 +1,7 @@
 #include "graphics/Bitmap32.h"
 
+#include "graphics/QuarterTurn.h"
+
 #include "graphics/Blend.h"
 #include "graphics/Resampler.h"
 
@@ -252,33 +254,11 @@ void TBitmap32::RotateQuarterTurnsTo(TBitmap32& target, int k) const
         target.changed_ = target.BoundsRect();
         return;
     }
-    const int w = width_, h = height_;
     if (k % 2 == 0)
-        target.SetSize(w, h);
+        target.SetSize(width_, height_);
     else
-        target.SetSize(h, w);
-    const int tw = target.width_;
-    // Blocks keep both the reads and the writes of a quarter turn inside the cache.
-    constexpr int kBlock = 64;
-    for (int by = 0; by < h; by += kBlock) {
-        const int yEnd = std::min(h, by + kBlock);
-        for (int bx = 0; bx < w; bx += kBlock) {
-            const int xEnd = std::min(w, bx + kBlock);
-            for (int y = by; y < yEnd; ++y) {
-                const TColor32* s = ScanLine(y);
-                for (int x = bx; x < xEnd; ++x) {
-                    size_t at;
-                    switch (k) {
-                    case 0: at = size_t(y) * tw + x; break;
-                    case 1: at = size_t(x) * tw + (h - 1 - y); break;
-                    case 2: at = size_t(h - 1 - y) * tw + (w - 1 - x); break;
-                    default: at = size_t(w - 1 - x) * tw + y; break;
-                    }
-                    target.pixels_[at] = s[x];
-                }
-            }
-        }
-    }
+        target.SetSize(height_, width_);
+    CopyRotated(pixels_.data(), width_, height_, k, target.pixels_.data());
     target.changed_ = target.BoundsRect();
 }
 

@@ -7,24 +7,6 @@
 using namespace engine;
 using graphics::TBitmap32;
 
-TEST(PixelOps, QuarterTurnsMatchTheBitmapsOwn)
-{
-    rtl::TRandom random(4);
-    for (auto [w, h] : {std::pair{1, 1}, {5, 3}, {4, 4}, {7, 9}, {13, 8}, {33, 17}}) {
-        TBitmap32 picture(w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                picture.SetPixel(x, y, static_cast<uint32_t>(random.Next(1 << 30)));
-        std::vector<graphics::TColor32> turned(static_cast<size_t>(w * h));
-        for (int k = 0; k < 4; ++k) {
-            TBitmap32 expected;
-            picture.RotateQuarterTurnsTo(expected, k);
-            CopyRotated(picture.Bits(), w, h, k, turned.data());
-            EXPECT_TRUE(std::equal(turned.begin(), turned.end(), expected.Bits())) << w << "x" << h << " turn " << k;
-        }
-    }
-}
-
 TEST(PixelOps, BilinearStretchMixesTheNearestPixels)
 {
     TBitmap32 source(2, 1), target(4, 1);
