@@ -3,6 +3,7 @@
 #include "graphics/BmpCodec.h"
 #include "graphics/JpegCodec.h"
 #include "package/JigsawProject2.h"
+#include "package/StreamIO.h"
 #include "rtl/PzStreamFunc.h"
 
 namespace package {
@@ -22,12 +23,9 @@ void TExtJigsawImages::LoadFromStream(rtl::TStream& stream)
             item.ImageID = static_cast<uint32_t>(f.ReadInteger(stream));
             item.ImgType = f.ReadByte(stream);
             item.ImgFormat = f.ReadByte(stream);
-            stream.RequireRemaining(length);
-            item.Stream.resize(length);
-            stream.ReadBuffer(item.Stream.data(), length);
+            item.Stream = io::ReadBytes(stream, length);
         } else {
-            stream.RequireRemaining(length);
-            stream.Seek(length, rtl::SeekOrigin::Current);
+            io::Skip(stream, length);
         }
         if (tag == kPictureBlockEndTag)
             break;
