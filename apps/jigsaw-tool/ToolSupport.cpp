@@ -12,6 +12,18 @@
 #include <QDir>
 #include <QImage>
 
+const std::string& OptionValue(const std::vector<std::string>& args, size_t& i)
+{
+    if (i + 1 >= args.size())
+        throw UsageError{args[i] + " needs a value"};
+    return args[++i];
+}
+
+uint32_t ParseSeed(const std::string& text, const std::string& option)
+{
+    return static_cast<uint32_t>(ParseNumber(text, option, 0, 4294967295L));
+}
+
 long ParseNumber(const std::string& text, const std::string& option, long lo, long hi)
 {
     try {

@@ -12,9 +12,15 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+// The value that follows the option at args[i]; i moves onto it. Raises UsageError when the
+// option is the last argument.
+const std::string& OptionValue(const std::vector<std::string>& args, size_t& i);
 // The whole number in text, within lo..hi; raises UsageError naming the option otherwise.
 long ParseNumber(const std::string& text, const std::string& option, long lo, long hi);
+// A seed for the random source: 0 .. 4294967295.
+uint32_t ParseSeed(const std::string& text, const std::string& option);
 // "WIDTHxHEIGHT", each side within lo..hi.
 std::pair<int, int> ParseSize(const std::string& text, const std::string& option, int lo, int hi);
 

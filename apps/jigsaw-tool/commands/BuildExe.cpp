@@ -1,6 +1,7 @@
 // jigsaw-tool build-exe: writes a game executable from a player and a project, as the game's
 // own "create a game" command does.
 #include "ToolCommands.h"
+#include "ToolSupport.h"
 
 #include "package/GameExecutableBuilder.h"
 #include "package/JigsawProject2.h"
@@ -15,9 +16,7 @@ int RunBuildExe(const std::vector<std::string>& args)
     std::vector<std::string> files, pictures;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--picture") {
-            if (i + 1 >= args.size())
-                throw UsageError{"--picture needs a file"};
-            pictures.push_back(args[++i]);
+            pictures.push_back(OptionValue(args, i));
         } else if (args[i].rfind("--", 0) == 0) {
             throw UsageError{"unexpected argument " + args[i]};
         } else {

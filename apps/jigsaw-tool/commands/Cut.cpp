@@ -42,31 +42,26 @@ TCutArgs Parse(const std::vector<std::string>& args)
     TCutArgs a;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size())
-                throw UsageError{arg + " needs a value"};
-            return args[++i];
-        };
         if (arg == "--templates")
-            a.templates = value();
+            a.templates = OptionValue(args, i);
         else if (arg == "--band")
-            a.band = static_cast<int>(ParseNumber(value(), arg, 0, 5));
+            a.band = static_cast<int>(ParseNumber(OptionValue(args, i), arg, 0, 5));
         else if (arg == "--seed")
-            a.seed = static_cast<uint32_t>(ParseNumber(value(), arg, 0, 4294967295L));
+            a.seed = ParseSeed(OptionValue(args, i), arg);
         else if (arg == "--rotation")
             a.rotation = true;
         else if (arg == "--area")
-            std::tie(a.areaWidth, a.areaHeight) = ParseSize(value(), arg, 1, 32768);
+            std::tie(a.areaWidth, a.areaHeight) = ParseSize(OptionValue(args, i), arg, 1, 32768);
         else if (arg == "--json")
             a.json = true;
         else if (arg == "--png")
-            a.pngFolder = value();
+            a.pngFolder = OptionValue(args, i);
         else if (arg == "--sheet")
-            a.sheet = value();
+            a.sheet = OptionValue(args, i);
         else if (arg == "--assembled")
-            a.assembled = value();
+            a.assembled = OptionValue(args, i);
         else if (arg == "--save-game")
-            a.saveGame = value();
+            a.saveGame = OptionValue(args, i);
         else if (a.picture.empty() && arg.rfind("--", 0) != 0)
             a.picture = arg;
         else

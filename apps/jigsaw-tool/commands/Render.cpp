@@ -35,25 +35,20 @@ TRenderArgs Parse(const std::vector<std::string>& args)
     TRenderArgs a;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size())
-                throw UsageError{arg + " needs a value"};
-            return args[++i];
-        };
         if (arg == "--band") {
-            a.band = static_cast<int>(ParseNumber(value(), arg, 0, 5));
+            a.band = static_cast<int>(ParseNumber(OptionValue(args, i), arg, 0, 5));
         } else if (arg == "--seed") {
-            a.seed = static_cast<uint32_t>(ParseNumber(value(), arg, 0, 4294967295L));
+            a.seed = ParseSeed(OptionValue(args, i), arg);
         } else if (arg == "--rotation") {
             a.rotation = true;
         } else if (arg == "--size") {
-            std::tie(a.width, a.height) = ParseSize(value(), arg, 64, 8192);
+            std::tie(a.width, a.height) = ParseSize(OptionValue(args, i), arg, 64, 8192);
         } else if (arg == "--solve") {
             a.solve = true;
         } else if (arg == "--wallpaper") {
-            a.wallpaper = value();
+            a.wallpaper = OptionValue(args, i);
         } else if (arg == "--out") {
-            a.out = value();
+            a.out = OptionValue(args, i);
         } else if (a.picture.empty() && arg.rfind("--", 0) != 0) {
             a.picture = arg;
         } else {

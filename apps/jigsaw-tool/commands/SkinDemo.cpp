@@ -40,10 +40,10 @@ int RunSkinDemo(const std::vector<std::string>& args)
     std::string out, skinPath;
     int scale = 1;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--skin" && i + 1 < args.size()) {
-            skinPath = args[++i];
-        } else if (args[i] == "--scale" && i + 1 < args.size()) {
-            const std::string value = args[++i];
+        if (args[i] == "--skin") {
+            skinPath = OptionValue(args, i);
+        } else if (args[i] == "--scale") {
+            const std::string& value = OptionValue(args, i);
             if (value != "1" && value != "2")
                 throw UsageError{"--scale is 1 or 2"};
             scale = value == "2" ? 2 : 1;

@@ -17,8 +17,8 @@ int RunTemplates(const std::vector<std::string>& args)
     std::string out;
     uint32_t seed = 1;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--seed" && i + 1 < args.size()) {
-            seed = static_cast<uint32_t>(ParseNumber(args[++i], "--seed", 0, 4294967295L));
+        if (args[i] == "--seed") {
+            seed = ParseSeed(OptionValue(args, i), "--seed");
         } else if (out.empty() && args[i].rfind("--", 0) != 0) {
             out = args[i];
         } else {
