@@ -25,6 +25,13 @@ void Sweep(rtl::TStringList& list, Exists exists, Remove remove)
     }
 }
 
+// A name is taken by any file, also by a link whose target is gone.
+bool Taken(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 } // namespace
 
 TPzTemporaryFiles::TPzTemporaryFiles(TPzCustomConfig* config)
@@ -71,15 +78,18 @@ std::string TPzTemporaryFiles::Folder() const
     return folder;
 }
 
-std::string TPzTemporaryFiles::NewTempFileName(const std::string& extension)
+std::string TPzTemporaryFiles::DrawName(const std::string& extension)
 {
     const std::string ext = !extension.empty() && extension[0] == '.' ? extension.substr(1) : extension;
-    const std::string folder = Folder();
+    return Folder() + "0_" + std::to_string(random_.Next(65535)) + "." + ext;
+}
+
+std::string TPzTemporaryFiles::NewTempFileName(const std::string& extension)
+{
     std::string path;
     for (int attempt = 0; attempt < kMaxCreateAttempts; ++attempt) {
-        path = folder + "0_" + std::to_string(random_.Next(65535)) + "." + ext;
-        if (!QFileInfo::exists(QString::fromStdString(path)) &&
-            !QFileInfo(QString::fromStdString(path)).isSymLink())
+        path = DrawName(extension);
+        if (!Taken(QString::fromStdString(path)))
             break;
     }
     return path;
@@ -88,12 +98,12 @@ std::string TPzTemporaryFiles::NewTempFileName(const std::string& extension)
 std::string TPzTemporaryFiles::WriteTempFile(const std::string& extension, const void* data, size_t size)
 {
     for (int attempt = 0; attempt < kMaxCreateAttempts; ++attempt) {
-        const std::string path = NewTempFileName(extension);
+        const std::string path = DrawName(extension);
         QFile file(QString::fromStdString(path));
         // NewOnly creates exclusively: an existing file or link of that name is never opened.
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFileInfo::exists(file.fileName()) || QFileInfo(file.fileName()).isSymLink())
-                continue; // taken between the name check and the creation
+            if (Taken(file.fileName()))
+                continue;
             break;
         }
         const bool written = file.write(static_cast<const char*>(data), static_cast<qint64>(size)) ==

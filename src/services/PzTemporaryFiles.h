@@ -37,6 +37,8 @@ public:
 
 private:
     std::string Folder() const;
+    // One candidate name, taken or not.
+    std::string DrawName(const std::string& extension);
     void StoreLists();
 
     TPzCustomConfig* config_ = nullptr; // not owned
