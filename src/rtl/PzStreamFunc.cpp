@@ -165,13 +165,15 @@ void TPzStreamFunc::DecompressStream(const TMemoryStream& source, TMemoryStream&
     z.next_in = const_cast<Bytef*>(in.data());
     z.avail_in = static_cast<uInt>(in.size());
 
-    const size_t step = std::max<size_t>(256, (in.size() + 255) / 256 * 256);
+    // The buffer doubles as it fills, so a large inflation copies its bytes a few times only.
+    size_t step = std::max<size_t>(256, (in.size() + 255) / 256 * 256);
     std::vector<uint8_t> out;
     int status = Z_OK;
     while (status == Z_OK) {
         if (static_cast<int64_t>(out.size()) >= limit)
             break;
         const size_t produced = out.size();
+        step = std::max(step, produced);
         out.resize(std::min<size_t>(produced + step, static_cast<size_t>(limit)));
         z.next_out = out.data() + produced;
         z.avail_out = static_cast<uInt>(out.size() - produced);
