@@ -102,12 +102,11 @@ void TPzGUIAnimatedImage::RebuildScaled()
     TPzGUIImage::RebuildScaled();
 }
 
-void TPzGUIAnimatedImage::DrawFrame(const skins::TPzCustomBitmapItem& frame)
+void TPzGUIAnimatedImage::DrawFrame(skins::TPzCustomBitmapItem& frame)
 {
     // Frames are drawn over what is there, so their transparent pixels keep earlier frames.
-    graphics::TBitmap32 picture = frame.Bitmap();
-    picture.SetDrawMode(graphics::TDrawMode::Blend);
-    composition_.Draw(frame.X, frame.Y, picture);
+    frame.Bitmap().SetDrawMode(graphics::TDrawMode::Blend);
+    composition_.Draw(frame.X, frame.Y, frame.Bitmap());
     composed_ = false;
 }
 
@@ -124,16 +123,17 @@ void TPzGUIAnimatedImage::AdvanceFrame()
     ++frameTick_;
     if (count == 1) {
         if (frameTick_ == 1) {
-            currentFrame_ = &frames_->Items(0);
+            skins::TPzCustomBitmapItem& frame = frames_->Items(0);
+            currentFrame_ = &frame;
             composition_.Clear();
-            DrawFrame(*currentFrame_);
+            DrawFrame(frame);
         }
         frameTick_ = 1;
         return;
     }
     int64_t remaining = frameTick_;
     for (int i = 0; i < count; ++i) {
-        const skins::TPzCustomBitmapItem& frame = frames_->Items(i);
+        skins::TPzCustomBitmapItem& frame = frames_->Items(i);
         remaining -= frame.Delay;
         if (remaining <= 0) {
             if (&frame != currentFrame_) {

@@ -76,7 +76,7 @@ public:
     void ComposePicture();
 
 private:
-    void DrawFrame(const skins::TPzCustomBitmapItem& frame);
+    void DrawFrame(skins::TPzCustomBitmapItem& frame);
 
     std::unique_ptr<skins::TPzBitmapCollection> frames_;
     graphics::TBitmap32 composition_;
