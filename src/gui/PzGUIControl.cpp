@@ -73,16 +73,19 @@ void TPzGUIControl::SetCaption(const std::string& caption)
     Invalidate();
 }
 
-void TPzGUIControl::RefocusFirst()
+int TPzGUIControl::FirstFocusableChild() const
 {
-    focusIndex_ = -1;
     for (int i = 0; i < ChildCount(); ++i) {
         const TPzGUIControl* child = ControlAt(i);
-        if (child && child->Visible() && child->Enabled()) {
-            focusIndex_ = i;
-            return;
-        }
+        if (child && child->Visible() && child->Enabled())
+            return i;
     }
+    return -1;
+}
+
+void TPzGUIControl::RefocusFirst()
+{
+    focusIndex_ = FirstFocusableChild();
 }
 
 void TPzGUIControl::SetFocusIndex(int index)
@@ -122,14 +125,8 @@ void TPzGUIControl::ProcessMouse(graphics::TPoint point, uint8_t kind, uint8_t s
 
     TPzGUIControl* focused = ControlAt(focusIndex_);
     if (focused && !focused->Visible()) {
-        int first = -1;
-        for (int i = 0; i < ChildCount() && first < 0; ++i) {
-            const TPzGUIControl* child = ControlAt(i);
-            if (child && child->Visible() && child->Enabled())
-                first = i;
-        }
-        SetFocusIndex(first);
-        focused = ControlAt(first);
+        SetFocusIndex(FirstFocusableChild());
+        focused = ControlAt(focusIndex_);
     }
 
     // The focused child captures every move, wherever the pointer is.

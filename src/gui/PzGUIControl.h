@@ -110,6 +110,8 @@ protected:
     // The parent as a control, or none.
     TPzGUIControl* ParentControl() const;
     TPzGUIControl* ControlAt(int index) const;
+    // The index of the first child control that is visible and enabled, or -1.
+    int FirstFocusableChild() const;
     void SetMouseOverChild(TPzGUIControl* child);
 
 private:
