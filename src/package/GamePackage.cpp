@@ -1,23 +1,15 @@
 #include "package/GamePackage.h"
 
-#include "rtl/SafeFile.h"
 #include "rtl/FileStream.h"
 #include "rtl/PzStreamFunc.h"
+#include "rtl/SafeFile.h"
 
 #include <QFile>
 
-#include <cstring>
 
 namespace package {
 
 namespace {
-
-uint32_t U32At(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    uint32_t v;
-    std::memcpy(&v, bytes.data() + offset, 4);
-    return v; // the formats are little-endian, as are the machines we build for
-}
 
 // Reads the u32 that ends `back` bytes before `end`, or returns false when that lies before
 // the start of the file.
@@ -81,21 +73,20 @@ std::vector<uint8_t> StripGamePackage(const std::string& executablePath)
 {
     rtl::TMemoryStream file;
     file.LoadFromFile(executablePath);
-    std::vector<uint8_t> bytes = file.TakeBytes();
-    const size_t n = bytes.size();
-    if (n < 4)
-        return bytes;
-
+    const int64_t n = file.Size();
     int64_t start = -1;
-    const uint32_t last = U32At(bytes, n - 4);
-    if (last == kPictureMagic && n >= 8) {
-        const uint64_t block = U32At(bytes, n - 8);
-        if (block + 16 <= n && U32At(bytes, n - 12 - block) == kPackageMagic)
-            start = U32At(bytes, n - 16 - block);
-    } else if (last == kPackageMagic && n >= 8) {
-        start = U32At(bytes, n - 8);
+    uint32_t last = 0, block = 0, magic = 0, offset = 0;
+    if (ReadU32Before(file, n, 4, last)) {
+        if (last == kPictureMagic) {
+            if (ReadU32Before(file, n, 8, block) && ReadU32Before(file, n, 12 + int64_t(block), magic) &&
+                magic == kPackageMagic && ReadU32Before(file, n, 16 + int64_t(block), offset))
+                start = offset;
+        } else if (last == kPackageMagic && ReadU32Before(file, n, 8, offset)) {
+            start = offset;
+        }
     }
-    if (start >= 0 && static_cast<size_t>(start) <= n)
+    std::vector<uint8_t> bytes = file.TakeBytes();
+    if (start >= 0 && start <= n)
         bytes.resize(static_cast<size_t>(start));
     return bytes;
 }
