@@ -1,8 +1,8 @@
 #include "package/ExecutableIcon.h"
 
-#include "rtl/SafeFile.h"
 #include "rtl/FileStream.h"
 #include "rtl/MemoryStream.h"
+#include "rtl/SafeFile.h"
 
 #include <cstring>
 

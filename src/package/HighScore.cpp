@@ -1,9 +1,9 @@
 #include "package/HighScore.h"
 
-#include "rtl/SafeFile.h"
 #include "package/StreamIO.h"
 #include "rtl/FileStream.h"
 #include "rtl/MemoryStream.h"
+#include "rtl/SafeFile.h"
 
 #include <cstring>
 
