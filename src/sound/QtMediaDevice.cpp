@@ -1,0 +1,81 @@
+#include "sound/QtMediaDevice.h"
+
+#include <QUrl>
+
+namespace sound {
+
+TQtMediaDevice::TQtMediaDevice(const QString& fileName)
+{
+    player_.setAudioOutput(&output_);
+    QObject::connect(&player_, &QMediaPlayer::playbackStateChanged, &player_,
+                     [this](QMediaPlayer::PlaybackState state) { StateChanged(state); });
+    QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_, [this] {
+        broken_ = true;
+        player_.stop();
+        SetMode(TDeviceMode::NotReady);
+    });
+    QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &player_, [this](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::InvalidMedia) {
+            broken_ = true;
+            SetMode(TDeviceMode::NotReady);
+        }
+    });
+    player_.setSource(QUrl::fromLocalFile(fileName));
+}
+
+TQtMediaDevice::~TQtMediaDevice()
+{
+    OnModeChanged = nullptr;
+    player_.stop();
+}
+
+void TQtMediaDevice::StateChanged(QMediaPlayer::PlaybackState state)
+{
+    if (broken_)
+        return;
+    switch (state) {
+    case QMediaPlayer::StoppedState: SetMode(TDeviceMode::Stopped); break;
+    case QMediaPlayer::PlayingState: SetMode(TDeviceMode::Playing); break;
+    case QMediaPlayer::PausedState: SetMode(TDeviceMode::Paused); break;
+    }
+}
+
+void TQtMediaDevice::Play()
+{
+    if (!broken_)
+        player_.play();
+}
+
+void TQtMediaDevice::Stop()
+{
+    player_.stop();
+}
+
+void TQtMediaDevice::Pause()
+{
+    if (player_.playbackState() == QMediaPlayer::PlayingState)
+        player_.pause();
+}
+
+void TQtMediaDevice::Resume()
+{
+    if (player_.playbackState() == QMediaPlayer::PausedState)
+        player_.play();
+}
+
+void TQtMediaDevice::Seek(int64_t position)
+{
+    player_.setPosition(position);
+}
+
+int64_t TQtMediaDevice::Position() const
+{
+    return player_.position();
+}
+
+int64_t TQtMediaDevice::Length() const
+{
+    return player_.duration();
+}
+
+} // namespace sound
