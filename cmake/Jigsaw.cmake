@@ -25,12 +25,15 @@ function(jigsaw_add_library name)
   target_link_libraries(${name} PUBLIC jigsaw_options ${ARG_DEPS})
 endfunction()
 
-# jigsaw_add_test(NAME SOURCES... DEPS libs... [GUI])
-# A GoogleTest program; GUI tests get a QGuiApplication, the others a QCoreApplication.
+# jigsaw_add_test(NAME SOURCES... DEPS libs... [GUI | WIDGETS])
+# A GoogleTest program; GUI tests get a QGuiApplication, WIDGETS tests a QApplication, the
+# others a QCoreApplication.
 function(jigsaw_add_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;WIDGETS" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  if(ARG_GUI)
+  if(ARG_WIDGETS)
+    target_link_libraries(${name} PRIVATE jigsaw_test_main_widgets)
+  elseif(ARG_GUI)
     target_link_libraries(${name} PRIVATE jigsaw_test_main_gui)
   else()
     target_link_libraries(${name} PRIVATE jigsaw_test_main_core)

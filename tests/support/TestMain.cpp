@@ -1,7 +1,10 @@
 // Test entry: a Qt application object exists for the whole run, as it does in the program.
 #include <gtest/gtest.h>
 
-#ifdef JIGSAW_TEST_GUI
+#if defined(JIGSAW_TEST_WIDGETS)
+#include <QApplication>
+using TestApplication = QApplication;
+#elif defined(JIGSAW_TEST_GUI)
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
 #else

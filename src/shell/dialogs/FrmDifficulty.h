@@ -1,0 +1,52 @@
+#pragma once
+
+#include "shell/dialogs/ModalResult.h"
+
+#include <QDialog>
+
+#include <cstdint>
+
+class QComboBox;
+class QPushButton;
+
+namespace shell {
+
+// Chooses the piece-count range. The caller sets the current range before showing; showing
+// selects its item without changing the range, and only a choice of the player sets it.
+class TfrmDifficulty : public QDialog {
+    Q_OBJECT
+
+public:
+    struct TRange {
+        int32_t min;
+        int32_t max;
+    };
+    static constexpr int kItems = 6;
+    static constexpr TRange kRanges[kItems] = {{0, 24}, {25, 50}, {51, 100}, {101, 150}, {151, 200}, {201, 65535}};
+
+    explicit TfrmDifficulty(QWidget* parent = nullptr);
+
+    int32_t NumPiecesMin() const { return numPiecesMin_; }
+    int32_t NumPiecesMax() const { return numPiecesMax_; }
+    void SetNumPiecesMin(int32_t value) { numPiecesMin_ = value; }
+    void SetNumPiecesMax(int32_t value) { numPiecesMax_ = value; }
+
+    // The item shown for a range.
+    static int ItemOfRange(int32_t min, int32_t max);
+
+    QComboBox* ComboBox1() const { return comboBox1_; }
+    QPushButton* Button1() const { return button1_; }
+    QPushButton* Button2() const { return button2_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QComboBox* comboBox1_;
+    QPushButton* button1_;
+    QPushButton* button2_;
+    int32_t numPiecesMin_ = 0;
+    int32_t numPiecesMax_ = 24;
+};
+
+} // namespace shell
