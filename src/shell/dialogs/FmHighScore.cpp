@@ -38,7 +38,9 @@ TfmHighScore::TfmHighScore(QWidget* parent)
     listView1_->setColumnWidth(1, 250);
     listView1_->setColumnWidth(kTimeColumn, 120);
     listView1_->setFixedWidth(40 + 250 + 120 + 2 * listView1_->frameWidth() + 2);
-    listView1_->setMinimumHeight(260);
+    // Room for the ten rows without scrolling.
+    const int rowHeight = listView1_->fontMetrics().height();
+    listView1_->setMinimumHeight((package::THighScore::kShown + 2) * rowHeight + 2 * listView1_->frameWidth());
     layout->addWidget(listView1_);
 
     auto* buttons = new QHBoxLayout;

@@ -57,6 +57,7 @@ TfrmWin::TfrmWin(QWidget* parent)
     btnOk_ = AddButton(this, buttons, QStringLiteral("OK"), mrOk);
     btnOk_->setObjectName(QStringLiteral("btnOk"));
     btnOk_->setDefault(true);
+    buttons->addStretch();
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
