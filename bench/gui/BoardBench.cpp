@@ -120,6 +120,50 @@ void BM_DragStep(benchmark::State& state)
     state.counters["pieces"] = scene.Count();
 }
 
+// Every piece selected (key A), then the selection dragged by one of its pieces.
+void BM_SelectionDragStep(benchmark::State& state)
+{
+    Scene scene(static_cast<int>(state.range(0)));
+    scene.Root().ProcessKey('A', gui::kkDown, 0);
+    const engine::TZPosEntry top = scene.Board().ZPos().front();
+    const engine::TPiece& p = scene.Board().Pieces().At(top.Row, top.Col);
+    graphics::TPoint at{p.X + p.RotatedWidth(p.Rotation) / 2, p.Y + p.RotatedHeight(p.Rotation) / 2};
+    scene.Root().ProcessMouse(at, gui::mkDown, 0, gui::mbLeft);
+    int step = 1;
+    bench::RatioTimer timer(state, kFrameBytes);
+    for (auto _ : state) {
+        auto lap = timer.Time();
+        at.X += step;
+        step = -step;
+        scene.Root().ProcessMouse(at, gui::mkMove, 0, gui::mbLeft);
+    }
+    state.counters["pieces"] = scene.Count();
+}
+
+// Every piece selected, picked up, moved a pixel and dropped: snapping, settling and the
+// repaint of the drop included.
+void BM_SelectionDrop(benchmark::State& state)
+{
+    Scene scene(static_cast<int>(state.range(0)));
+    int step = 1;
+    bench::RatioTimer timer(state, kFrameBytes);
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.Root().ProcessKey('A', gui::kkDown, 0);
+        const engine::TZPosEntry top = scene.Board().ZPos().front();
+        const engine::TPiece& p = scene.Board().Pieces().At(top.Row, top.Col);
+        graphics::TPoint at{p.X + p.RotatedWidth(p.Rotation) / 2, p.Y + p.RotatedHeight(p.Rotation) / 2};
+        scene.Root().ProcessMouse(at, gui::mkDown, 0, gui::mbLeft);
+        at.X += step;
+        step = -step;
+        scene.Root().ProcessMouse(at, gui::mkMove, 0, gui::mbLeft);
+        state.ResumeTiming();
+        auto lap = timer.Time();
+        scene.Root().ProcessMouse(at, gui::mkUp, 0, gui::mbLeft);
+    }
+    state.counters["pieces"] = scene.Count();
+}
+
 void BM_HitTest(benchmark::State& state)
 {
     Scene scene(static_cast<int>(state.range(0)));
@@ -142,6 +186,8 @@ void BM_HitTest(benchmark::State& state)
 // Second argument: 1 for the animated wallpaper.
 BENCHMARK(BM_Repaint)->Args({100, 0})->Args({300, 0})->Args({1000, 0})->Args({300, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragStep)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectionDragStep)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectionDrop)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HitTest)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

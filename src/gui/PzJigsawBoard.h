@@ -63,6 +63,8 @@ public:
     void SetPieces(const engine::TPieces& pieces, int columns, int rows);
 
     const engine::TPieces& Pieces() const { return pieces_; }
+    // For changes the game makes from outside play (edges only hides inner pieces).
+    engine::TPieces& Pieces() { return pieces_; }
     int Columns() const { return columns_; }
     int Rows() const { return rows_; }
     const engine::TZPos& ZPos() const { return zpos_; }

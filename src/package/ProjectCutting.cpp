@@ -3,8 +3,8 @@
 #include "engine/JigsawDataType.h"
 #include "engine/JigsawSpriteCreator.h"
 #include "engine/PzJigsawCreator.h"
-#include "graphics/JpegCodec.h"
 #include "package/JigsawProject2.h"
+#include "package/PackagedProject.h"
 #include "rtl/MemoryStream.h"
 
 #include <algorithm>
@@ -14,11 +14,6 @@ namespace package {
 namespace {
 
 constexpr int kDifficulties = 6;
-
-graphics::TBitmap32 Decode(const TBMPData& picture)
-{
-    return graphics::DecodeJPEG(picture.data);
-}
 
 // A sprite maker over the picture with the project's templates, an area and a scale.
 struct TLayoutMaker {
@@ -64,7 +59,7 @@ float StoredGameScale(const TJigsawProject2& project, TLayoutMaker& maker, bool 
 TStoredGame CutStoredGame(const TJigsawProject2& project, const TBMPData& picture, bool pieceScale)
 {
     const TPlayArea area = WindowStylePlayArea(project);
-    TLayoutMaker maker(Decode(picture), project, area.width, area.height);
+    TLayoutMaker maker(DecodeProjectPicture(picture), project, area.width, area.height);
     if (!maker.Make(StoredGameScale(project, maker, pieceScale)))
         throw engine::ECutError("The stored game would have too many pieces");
     return GameOf(maker.creator);
@@ -101,7 +96,7 @@ TBytes BuildTemplateSubset(const TJigsawProject2& project, const std::string& li
     for (const TBMPData& picture : project.Pictures) {
         if (IsWallpaperID(picture.id))
             continue;
-        collection.SourcePicture() = Decode(picture);
+        collection.SourcePicture() = DecodeProjectPicture(picture);
         for (int difficulty = 0; difficulty < kDifficulties; ++difficulty) {
             collection.SetDifficulty(difficulty);
             try {
@@ -184,7 +179,7 @@ void RebuildPieceCodeCache(TJigsawProject2& project)
             continue;
         TPieceCodes entry{picture.id, {}};
         try {
-            const graphics::TBitmap32 bitmap = Decode(picture);
+            const graphics::TBitmap32 bitmap = DecodeProjectPicture(picture);
             const TPieceCountRecord* record = project.FindPieceCountRecord(picture.id);
             TLayoutMaker maker(bitmap, project, bitmap.Width(), bitmap.Height());
             float scale = project.PieceScale;

@@ -2,7 +2,6 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -131,6 +130,9 @@ void TPzPaintBox::FireMouse(const char* name, QMouseEvent* event)
     input.Y = at.y();
     input.Button = ButtonOf(event->button());
     input.Shift = ShiftOf(event->modifiers());
+    const Qt::MouseButtons held = event->buttons();
+    input.Held = static_cast<THeldButtons>((held & Qt::LeftButton ? hbLeft : 0) | (held & Qt::RightButton ? hbRight : 0) |
+                                           (held & Qt::MiddleButton ? hbMiddle : 0));
     surface_.Fire(name, input);
 }
 
@@ -194,10 +196,9 @@ void TPzPaintBox::keyReleaseEvent(QKeyEvent* event)
 
 void TPzPaintBox::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (auto* menu = qobject_cast<QMenu*>(popupMenu_.data()))
-        menu->popup(event->globalPos());
-    else
-        QWidget::contextMenuEvent(event);
+    // The play area's menu opens only when the game asks for it (a right click on empty
+    // board), so one right click never opens two menus.
+    event->accept();
 }
 
 std::unique_ptr<TPzSurface> CreatePaintBox(QObject* parent)

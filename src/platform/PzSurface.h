@@ -21,6 +21,10 @@ enum class TMouseButton { Left, Right, Middle };
 using TShiftState = uint8_t;
 constexpr TShiftState ssShift = 1, ssCtrl = 2, ssAlt = 4;
 
+// Buttons held while the pointer moves.
+using THeldButtons = uint8_t;
+constexpr THeldButtons hbLeft = 1, hbRight = 2, hbMiddle = 4;
+
 // One input event as the surface hands it on. Mouse events fill the position and button,
 // key events the virtual key code (Escape 27, Enter 13, 'A' 65 ...), key presses the character.
 struct TInputEvent {
@@ -28,6 +32,7 @@ struct TInputEvent {
     int Y = 0;
     TMouseButton Button = TMouseButton::Left;
     TShiftState Shift = 0;
+    THeldButtons Held = 0;
     uint16_t Key = 0;
     char32_t Char = 0;
 };
@@ -73,8 +78,8 @@ public:
 
     // The input handler slot of that name ("OnMouseDown", "OnMouseUp", "OnMouseMove",
     // "OnMouseEnter", "OnMouseLeave", "OnDblClick", "OnKeyDown", "OnKeyUp", "OnKeyPress"),
-    // or none for another name.
-    TInputHandler* Handler(const std::string& name);
+    // or none for another name. A surface may publish fewer of them.
+    virtual TInputHandler* Handler(const std::string& name);
     static const std::vector<std::string>& HandlerNames();
     // Calls the handler of that name when it is set.
     void Fire(const std::string& name, const TInputEvent& event);

@@ -1,3 +1,4 @@
+#include "services/ClockText.h"
 #include "services/PzFunc.h"
 
 #include <gtest/gtest.h>
@@ -46,4 +47,12 @@ TEST(PzFunc, TheSharedRandomSourceReplaysFromItsSeed)
     f.RandomSource().SetSeed(2026);
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(f.Random(1000), first[static_cast<size_t>(i)]);
+}
+
+TEST(ClockText, HoursMinutesAndSecondsWithHoursGrowingPastTwoDigits)
+{
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, "00:00:00"}, {90, "00:01:30"}, {3725, "01:02:05"}, {360000, "100:00:00"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(services::ClockText(seconds), text) << seconds;
 }

@@ -1,25 +1,33 @@
-// jigsaw-tool render: lays out a puzzle on a play area as the game does (wallpaper, board with
-// the pieces cut and scattered), optionally solves it, and saves the back buffer as a PNG.
+// jigsaw-tool render: lays out a puzzle on a play area as the game does, optionally solves it,
+// and saves the back buffer as a PNG. From a picture it builds the board by hand (wallpaper,
+// pieces cut and scattered); from a project or game it runs the real puzzle application.
 #include "ToolCommands.h"
 #include "ToolSupport.h"
 
+#include "app/PzCustomJigsawApplication.h"
 #include "gui/PzGR32GraphicEngine.h"
 #include "gui/PzGUIControls.h"
 #include "gui/PzGUIImage.h"
 #include "gui/PzJigsawBoard.h"
+#include "package/JigsawProject2.h"
+#include "package/PackagedProject.h"
+#include "services/PzFunc.h"
 #include "services/PzThreadTimer.h"
+#include "rtl/MemoryStream.h"
 #include "skins/PzBitmap.h"
+#include "skins/PzSkinEngine.h"
 
+#include <QObject>
 
 #include <algorithm>
-#include <tuple>
 #include <iostream>
 #include <optional>
+#include <tuple>
 
 namespace {
 
 struct TRenderArgs {
-    std::string picture;
+    std::string input;
     int band = 1;
     std::optional<uint32_t> seed;
     bool rotation = false;
@@ -27,8 +35,15 @@ struct TRenderArgs {
     int height = 768;
     bool solve = false;
     std::string wallpaper;
+    int picture = 0;
     std::string out = "render.png";
 };
+
+// A picture is named by its extension; anything else is a project file or a game.
+bool IsPictureFile(const std::string& path)
+{
+    return skins::PictureKindOfFile(path) != 255;
+}
 
 TRenderArgs Parse(const std::vector<std::string>& args)
 {
@@ -47,16 +62,23 @@ TRenderArgs Parse(const std::vector<std::string>& args)
             a.solve = true;
         } else if (arg == "--wallpaper") {
             a.wallpaper = OptionValue(args, i);
+        } else if (arg == "--picture") {
+            a.picture = static_cast<int>(ParseNumber(OptionValue(args, i), arg, 0, 65535));
         } else if (arg == "--out") {
             a.out = OptionValue(args, i);
-        } else if (a.picture.empty() && arg.rfind("--", 0) != 0) {
-            a.picture = arg;
+        } else if (a.input.empty() && arg.rfind("--", 0) != 0) {
+            a.input = arg;
         } else {
             throw UsageError{"unexpected argument " + arg};
         }
     }
-    if (a.picture.empty())
-        throw UsageError{"no picture"};
+    if (a.input.empty())
+        throw UsageError{"no picture or project"};
+    const bool picture = IsPictureFile(a.input);
+    if (picture && a.picture != 0)
+        throw UsageError{"--picture needs a project or game"};
+    if (!picture && (a.rotation || !a.wallpaper.empty()))
+        throw UsageError{"--rotation and --wallpaper need a picture; a project sets them itself"};
     return a;
 }
 
@@ -78,31 +100,45 @@ void AddBackground(gui::TPzGUIWorkspace& root, const std::string& wallpaper, int
     image.SetSize(width, height);
 }
 
-bool AnyAutoMoving(const gui::TPzJigsawBoard& board)
+// Slides every piece home, delivering the animation's ticks one after the other instead of
+// every 10 ms.
+void Solve(gui::TPzJigsawBoard& board)
 {
-    const engine::TPieces& pieces = board.Pieces();
-    return std::any_of(pieces.begin(), pieces.end(), [](const engine::TPiece& p) { return p.AutoMoving; });
+    const auto moving = [&] {
+        const engine::TPieces& pieces = board.Pieces();
+        return std::any_of(pieces.begin(), pieces.end(), [](const engine::TPiece& p) { return p.AutoMoving; });
+    };
+    board.SolveAll(0);
+    services::TPzThreadTimer& timer = board.AnimationTimer();
+    for (int ticks = 0; moving(); ++ticks) {
+        if (ticks > 100000)
+            throw rtl::Exception("The automatic solve did not finish");
+        timer.OnTimer(&timer);
+    }
 }
 
-int RunRender(const std::vector<std::string>& args)
+int Report(const TRenderArgs& a, const gui::TPzJigsawBoard& board, graphics::TBitmap32& frame)
 {
-    const TRenderArgs a = Parse(args);
+    WritePNG(frame, a.out);
+    std::cout << a.out << ": " << board.Columns() << " x " << board.Rows() << " pieces of " << board.CellWidth
+              << " x " << board.CellHeight << " pixels"
+              << (a.solve ? (board.Won() ? ", solved" : ", not solved") : "") << "\n";
+    return a.solve && !board.Won() ? 1 : 0;
+}
+
+int RenderPicture(const TRenderArgs& a, gui::TPzGR32GraphicEngine& engine)
+{
     // The cut and the pieces, exactly as a game makes them.
-    const std::unique_ptr<TGameCut> cut = CutAsGame({a.picture, {}, a.band, a.seed, a.width, a.height, a.rotation});
+    const std::unique_ptr<TGameCut> cut = CutAsGame({a.input, {}, a.band, a.seed, a.width, a.height, a.rotation});
     const engine::TPzJigsawPieceCollection& collection = cut->collection;
-    const engine::TPieces& pieces = cut->pieces;
     const int columns = collection.ColumnCount(), rows = collection.RowCount();
 
-    gui::CurrentGraphicEngineScope engineScope;
-    gui::TPzGR32GraphicEngine& engine = engineScope.Engine();
-    engine.CreateSurface(nullptr);
-    engine.SetSize(a.width, a.height);
     auto root = gui::TPzGUIObject::CreateRoot<gui::TPzGUIWorkspace>();
     root->SetSize(a.width, a.height);
     AddBackground(*root, a.wallpaper, a.width, a.height);
 
     auto& board = gui::TPzGUIObject::Create<gui::TPzJigsawBoard>(*root);
-    board.SetPieces(pieces, columns, rows);
+    board.SetPieces(cut->pieces, columns, rows);
     board.SetSize(a.width, a.height);
     board.SetPosition({0, 0});
     board.CellWidth = collection.CutWidth() / columns;
@@ -112,32 +148,74 @@ int RunRender(const std::vector<std::string>& args)
     board.BringToFront();
     board.Activate();
     board.NewGame();
-
-    if (a.solve) {
-        board.SolveAll(0);
-        // The animation's ticks, delivered here one after the other instead of every 10 ms.
-        services::TPzThreadTimer& timer = board.AnimationTimer();
-        for (int ticks = 0; AnyAutoMoving(board); ++ticks) {
-            if (ticks > 100000)
-                throw rtl::Exception("The automatic solve did not finish");
-            timer.OnTimer(&timer);
-        }
-    }
+    if (a.solve)
+        Solve(board);
     root->RepaintAll();
     graphics::TBitmap32 none;
-    WritePNG(engine.GetSurfaceBitmap(none), a.out);
-    std::cout << a.out << ": " << columns << " x " << rows << " pieces of " << board.CellWidth << " x "
-              << board.CellHeight << " pixels" << (a.solve ? (board.Won() ? ", solved" : ", not solved") : "")
-              << "\n";
-    return a.solve && !board.Won() ? 1 : 0;
+    return Report(a, board, engine.GetSurfaceBitmap(none));
+}
+
+int RenderProject(const TRenderArgs& a, gui::TPzGR32GraphicEngine& engine)
+{
+    package::TJigsawProject2 project;
+    package::LoadGameFile(a.input, project);
+    std::vector<const package::TBMPData*> puzzles;
+    for (const package::TBMPData& picture : project.Pictures)
+        if (package::IsPuzzlePictureID(picture.id))
+            puzzles.push_back(&picture);
+    if (a.picture >= static_cast<int>(puzzles.size()))
+        throw rtl::Exception(a.input + ": the game has " + std::to_string(puzzles.size()) +
+                             " puzzle pictures, no picture " + std::to_string(a.picture));
+    if (a.seed)
+        services::StandardFunc().RandomSource().SetSeed(*a.seed);
+
+    // The drawn windows (the preview) take their frames from the skin, as in the game.
+    skins::CurrentSkinScope skinScope;
+    skins::LoadDefaultSkin(*skins::CurrentSkin());
+    if (!project.SkinThemeBitmaps.empty()) {
+        rtl::TMemoryStream theme(project.SkinThemeBitmaps);
+        skins::CurrentSkin()->Bitmaps().LoadFromStream(theme);
+    }
+    // The owner the sound table needs; there is no window to play sounds for.
+    QObject owner;
+    app::TPzJigsawApplication application;
+    application.SetClientArea(engine.PaintBox());
+    application.SetOwnerWindow(&owner);
+    application.BindProject(&project);
+    application.SetSoundOn(false);
+    application.Picture() = package::DecodeProjectPicture(*puzzles[static_cast<size_t>(a.picture)]);
+    application.SetPictureName(puzzles[static_cast<size_t>(a.picture)]->name);
+    application.SetDifficultyClass(static_cast<uint8_t>(a.band));
+    application.Prepare();
+    application.Run();
+    gui::TPzJigsawBoard& board = *application.Board();
+    if (a.solve) {
+        Solve(board);
+        application.Workspace()->RepaintAll();
+    }
+    graphics::TBitmap32 none;
+    const int result = Report(a, board, engine.GetSurfaceBitmap(none));
+    application.Stop();
+    return result;
+}
+
+int RunRender(const std::vector<std::string>& args)
+{
+    const TRenderArgs a = Parse(args);
+    gui::CurrentGraphicEngineScope engineScope;
+    gui::TPzGR32GraphicEngine& engine = engineScope.Engine();
+    engine.CreateSurface(nullptr);
+    engine.SetSize(a.width, a.height);
+    return IsPictureFile(a.input) ? RenderPicture(a, engine) : RenderProject(a, engine);
 }
 
 const RegisterToolCommand reg{
     {"render",
-     "render PICTURE [--band N] [--seed S] [--rotation] [--size WxH] [--solve] [--wallpaper PICTURE] "
-     "[--out OUT.png]",
-     "Lays out a puzzle as the game does (pieces cut and scattered on the board over a wallpaper), "
-     "optionally solves it, and saves the play area as a PNG.",
+     "render PICTURE|PROJECT.prj|GAME [--picture N] [--band N] [--seed S] [--rotation] [--size WxH] [--solve] "
+     "[--wallpaper PICTURE] [--out OUT.png]",
+     "Lays out a puzzle as the game does and saves the play area as a PNG: from a picture, pieces cut and "
+     "scattered over a wallpaper (--rotation, --wallpaper); from a project or game executable, its puzzle "
+     "picture N set up by the game itself (wallpaper, ghost, preview window, pieces). --solve solves it first.",
      RunRender}};
 
 } // namespace

@@ -1,0 +1,352 @@
+#include "app/PzCustomGamesApplication.h"
+
+#include "gui/PzAppControlLayer.h"
+#include "gui/PzGraphicEngine.h"
+#include "sound/PzSoundEngine.h"
+
+#include <QCursor>
+#include <QMetaObject>
+#include <QVariant>
+
+#include <stdexcept>
+
+namespace app {
+
+namespace {
+
+constexpr int kMessageWidth = 250;
+constexpr int kMessageHeight = 125;
+
+uint8_t ButtonOf(platform::TMouseButton button)
+{
+    return button == platform::TMouseButton::Left ? gui::mbLeft : gui::mbOther;
+}
+
+// The platform's cursor numbers (0 default, negative numbers the standard shapes).
+Qt::CursorShape CursorShapeOf(int cursor)
+{
+    switch (cursor) {
+    case -1: return Qt::BlankCursor;
+    case -3: return Qt::CrossCursor;
+    case -4: return Qt::IBeamCursor;
+    case -6: return Qt::SizeBDiagCursor;
+    case -7: return Qt::SizeVerCursor;
+    case -8: return Qt::SizeFDiagCursor;
+    case -9: return Qt::SizeHorCursor;
+    case -10: return Qt::UpArrowCursor;
+    case -11: return Qt::WaitCursor;
+    case -12: return Qt::DragMoveCursor;
+    case -13:
+    case -18: return Qt::ForbiddenCursor;
+    case -19: return Qt::BusyCursor;
+    case -20: return Qt::WhatsThisCursor;
+    case -21: return Qt::PointingHandCursor;
+    case -22: return Qt::SizeAllCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+} // namespace
+
+const std::array<const char*, TPzCustomGamesApplication::heCount> TPzCustomGamesApplication::kHookedEvents = {
+    "OnMouseDown", "OnMouseUp", "OnMouseMove", "OnKeyPress", "OnKeyDown", "OnMouseEnter", "OnMouseLeave"};
+
+TPzCustomGamesApplication::TPzCustomGamesApplication() = default;
+
+TPzCustomGamesApplication::~TPzCustomGamesApplication()
+{
+    Unhook();
+}
+
+void TPzCustomGamesApplication::SetClientArea(platform::TPzSurface* area)
+{
+    if (area == clientArea_)
+        return;
+    // The former control gets its own handlers back.
+    Unhook();
+    clientArea_ = area;
+    if (area) {
+        for (int e = 0; e < heCount; ++e) {
+            platform::TInputHandler* slot = area->Handler(kHookedEvents[e]);
+            if (!slot)
+                continue;
+            savedHandlers_[e] = *slot;
+            hooked_[e] = true;
+            const auto event = static_cast<THookedEvent>(e);
+            *slot = [this, event](const platform::TInputEvent& input) { Forward(event, input); };
+        }
+    }
+    PropertyChanged("ClientArea", QVariant::fromValue(reinterpret_cast<qintptr>(area)));
+}
+
+void TPzCustomGamesApplication::Unhook()
+{
+    if (!clientArea_)
+        return;
+    for (int e = 0; e < heCount; ++e) {
+        if (!hooked_[e])
+            continue;
+        if (platform::TInputHandler* slot = clientArea_->Handler(kHookedEvents[e]))
+            *slot = std::move(savedHandlers_[e]);
+        savedHandlers_[e] = nullptr;
+        hooked_[e] = false;
+    }
+}
+
+void TPzCustomGamesApplication::Forward(THookedEvent event, const platform::TInputEvent& input)
+{
+    switch (event) {
+    case heMouseDown:
+    case heMouseUp: ForwardMouseButton(event, input); break;
+    case heMouseMove: ForwardMouseMove(input); break;
+    case heKeyPress: ForwardKeyPress(input); break;
+    case heKeyDown:
+        if (workspace_)
+            workspace_->ProcessKey(input.Key, gui::kkDown, input.Shift);
+        break;
+    case heMouseEnter:
+    case heMouseLeave:
+        if (workspace_)
+            workspace_->ProcessMouse({-1, -1}, event == heMouseEnter ? gui::mkEnter : gui::mkLeave, 0, gui::mbNone);
+        break;
+    case heCount: break;
+    }
+    // The control's own handler runs last, with what this one received. It is copied first:
+    // a handler may replace the client area.
+    if (const platform::TInputHandler own = savedHandlers_[event])
+        own(input);
+}
+
+void TPzCustomGamesApplication::ForwardMouseButton(THookedEvent event, const platform::TInputEvent& input)
+{
+    if (workspace_)
+        workspace_->ProcessMouse({input.X, input.Y}, event == heMouseDown ? gui::mkDown : gui::mkUp, input.Shift,
+                                 ButtonOf(input.Button));
+}
+
+void TPzCustomGamesApplication::ForwardMouseMove(const platform::TInputEvent& input)
+{
+    int32_t x = input.X, y = input.Y;
+    HandleCommand(gui::kCommandPointerMoved, x, y);
+    if (x != input.X || !workspace_)
+        return;
+    uint8_t button = gui::mbNone;
+    if (input.Held & platform::hbLeft)
+        button = gui::mbLeft;
+    else if (input.Held & platform::hbRight)
+        button = gui::mbOther;
+    workspace_->ProcessMouse({input.X, input.Y}, gui::mkMove, input.Shift, button);
+}
+
+void TPzCustomGamesApplication::ForwardKeyPress(const platform::TInputEvent& input)
+{
+    const auto key = static_cast<uint16_t>(input.Char);
+    const bool repaint = controlItems_.KeyPress(key, 0);
+    if (workspace_)
+        workspace_->ProcessKey(key, gui::kkChar, 0);
+    if (repaint && clientArea_)
+        clientArea_->Invalidate();
+}
+
+void TPzCustomGamesApplication::SetOwnerWindow(QObject* window)
+{
+    ownerWindow_ = window;
+    soundEvents_->SetOwnerControl(window);
+}
+
+void TPzCustomGamesApplication::SetSoundOn(bool on)
+{
+    soundOn_ = on;
+    soundEvents_->SetEnabled(on);
+    if (!on || musicEvent_ < 0)
+        return;
+    const sound::TPzSoundEventItem* music = soundEvents_->FindEvent(musicEvent_);
+    if (music && !music->Looping())
+        PlaySound(musicEvent_, -1);
+}
+
+void TPzCustomGamesApplication::PlaySound(int event, int repeat)
+{
+    soundEvents_->Play(event, repeat);
+}
+
+void TPzCustomGamesApplication::AddSound(uint16_t event, rtl::TStream& stream, package::TPzSoundFormat format)
+{
+    soundEvents_->AddEvent(event, stream, format);
+}
+
+void TPzCustomGamesApplication::StopAllSounds()
+{
+    soundEvents_->StopAll();
+}
+
+void TPzCustomGamesApplication::ClearSounds()
+{
+    soundEvents_->Clear();
+}
+
+void TPzCustomGamesApplication::CreateParts()
+{
+    soundEvents_ = std::make_unique<sound::TPzSoundEventCollection>();
+}
+
+void TPzCustomGamesApplication::FreeParts()
+{
+    if (soundEvents_)
+        soundEvents_->Clear();
+}
+
+void TPzCustomGamesApplication::SetCursor(int cursor)
+{
+    if (QObject* control = clientArea_ ? clientArea_->Control() : nullptr)
+        control->setProperty("cursor", QCursor(CursorShapeOf(cursor)));
+}
+
+void TPzCustomGamesApplication::HandleCommand(uint32_t command, int32_t& p, int32_t& q)
+{
+    TPzCustomApplicationClient::HandleCommand(command, p, q);
+    if (command != gui::kCommandApplication)
+        return;
+    switch (p) {
+    case gui::kStopAllSounds: StopAllSounds(); break;
+    case gui::kPlayMusic: PlaySound(1, -1); break;
+    case gui::kPauseSounds: soundEvents_->PauseOrStopAll(); break;
+    case gui::kSetCursor: SetCursor(q); break;
+    case gui::kCloseMainWindow:
+        if (ownerWindow_)
+            QMetaObject::invokeMethod(ownerWindow_, "close", Qt::QueuedConnection);
+        break;
+    case gui::kPlaySoundLooped: PlaySound(q, -1); break;
+    case gui::kPlaySoundOnce: PlaySound(q, 1); break;
+    default: break;
+    }
+}
+
+void TPzCustomGamesApplication::Prepare()
+{
+    TPzCustomApplicationClient::Prepare();
+    if (!clientArea_)
+        throw std::logic_error("ClientArea not defined");
+    controlItems_.StartAll();
+    if (workspace_) {
+        for (int i = 0; i < workspace_->ChildCount(); ++i) {
+            gui::TPzGUIObject* child = workspace_->GetChild(i);
+            if (auto* control = dynamic_cast<gui::TPzGUIControl*>(child))
+                control->Application = this;
+            if (auto* layer = dynamic_cast<gui::TPzAppControlLayerItem*>(child))
+                layer->Activate();
+        }
+    }
+    soundEvents_->PrepareAll();
+}
+
+void TPzCustomGamesApplication::Run()
+{
+    TPzCustomApplicationClient::Run();
+    if (QObject* control = clientArea_ ? clientArea_->Control() : nullptr)
+        QMetaObject::invokeMethod(control, "setFocus");
+    if (!workspace_)
+        return;
+    for (int i = 0; i < workspace_->ChildCount(); ++i)
+        if (auto* layer = dynamic_cast<gui::TPzAppControlLayerItem*>(workspace_->GetChild(i)))
+            layer->NewGame();
+}
+
+void TPzCustomGamesApplication::Resume()
+{
+    TPzCustomApplicationClient::Resume();
+    soundEvents_->ResumeAll();
+}
+
+void TPzCustomGamesApplication::Stop()
+{
+    TPzCustomApplicationClient::Stop();
+    StopAllSounds();
+}
+
+void TPzCustomGamesApplication::Reset()
+{
+    TPzCustomApplicationClient::Reset();
+    ClearSounds();
+    soundOn_ = true;
+    soundEvents_->SetEnabled(true);
+    musicEvent_ = -1;
+    messageBox_ = nullptr;
+    messageOKAction_ = nullptr;
+}
+
+void TPzCustomGamesApplication::ProgressStart(const std::string& text)
+{
+    if (OnProgress)
+        OnProgress(this, pkStart, text, 0);
+}
+
+void TPzCustomGamesApplication::ProgressStep(const std::string& text, int percent)
+{
+    if (OnProgress)
+        OnProgress(this, pkStep, text, percent);
+}
+
+void TPzCustomGamesApplication::ProgressEnd(const std::string& text)
+{
+    if (OnProgress)
+        OnProgress(this, pkEnd, text, 100);
+}
+
+void TPzCustomGamesApplication::MessageOK(int argument)
+{
+    if (messageBox_)
+        messageBox_->Close();
+    if (const TMessageAction action = messageOKAction_)
+        action(argument);
+}
+
+void TPzCustomGamesApplication::MessageCancel()
+{
+    if (messageBox_)
+        messageBox_->Close();
+}
+
+void TPzCustomGamesApplication::ShowMessageBox(const std::string& caption, const std::string& text,
+                                               TMessageAction okAction)
+{
+    if (messageBox_) {
+        messageBox_->BringToFront();
+        messageBox_->Show();
+        return;
+    }
+    if (!workspace_)
+        return;
+    gui::TPzGUIForm& box = gui::TPzGUIObject::Create<gui::TPzGUIForm>(*workspace_);
+    box.Application = this;
+    box.SetCaption(caption);
+    const int clientWidth = clientArea_ ? clientArea_->ClientWidth() : workspace_->Width();
+    const int clientHeight = clientArea_ ? clientArea_->ClientHeight() : workspace_->Height();
+    box.MoveTo((clientWidth - kMessageWidth) / 2, (clientHeight - kMessageHeight) / 2);
+
+    auto& label = gui::TPzGUIObject::Create<gui::TPzGUILabel>(box);
+    label.SetCaption(text);
+    gui::TPzCustomGraphicEngine* engine = gui::CurrentGraphicEngine();
+    const int textWidth = engine ? engine->TextWidth(text) : 0;
+    label.SetSize(textWidth, 16);
+    label.MoveTo((kMessageWidth - textWidth) / 2, 40);
+
+    const auto addButton = [&](const char* caption, int left, std::function<void()> click) {
+        auto& button = gui::TPzGUIObject::Create<gui::TPzGUIButton>(box);
+        button.SkinName = "button";
+        button.SetCaption(caption);
+        button.SetSize(70, 24);
+        button.MoveTo(left, 70);
+        button.OnClick = [click = std::move(click)](gui::TPzGUIControl*) { click(); };
+    };
+    addButton("OK", 50, [this] { MessageOK(0); });
+    addButton("Cancel", 130, [this] { MessageCancel(); });
+
+    box.SetSize(kMessageWidth, kMessageHeight);
+    messageBox_ = &box;
+    messageOKAction_ = std::move(okAction);
+    box.BringToFront();
+    box.Show();
+}
+
+} // namespace app

@@ -1,0 +1,319 @@
+// One puzzle's set-up, clock and lifecycle, driven the way the main window drives it.
+#include "AppFixture.h"
+
+#include "app/GhostPicture.h"
+#include "engine/JigsawFile.h"
+#include "gui/PzGUIImage.h"
+#include "rtl/MemoryStream.h"
+#include "sound/PzSoundEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using apptest::JigsawFixture;
+using apptest::GradientPicture;
+
+std::string MessageOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "";
+}
+
+// A one-second WAV of silence: enough for the sound table to take and prepare it.
+package::TBytes SilentWav()
+{
+    const uint32_t rate = 8000, samples = 800;
+    package::TBytes wav;
+    const auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            wav.push_back(uint8_t(v >> (8 * i)));
+    };
+    const auto put16 = [&](uint16_t v) {
+        wav.push_back(uint8_t(v));
+        wav.push_back(uint8_t(v >> 8));
+    };
+    const auto tag = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
+    tag("RIFF");
+    put32(36 + samples);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(rate);
+    put32(rate);
+    put16(1);
+    put16(8);
+    tag("data");
+    put32(samples);
+    wav.insert(wav.end(), samples, 0x80);
+    return wav;
+}
+
+TEST(JigsawApplication, TheAssertionsKeepTheirTexts)
+{
+    package::TJigsawProject2 project;
+    project.CuttingTemplates = apptest::TemplateLibrary();
+    {
+        app::TPzJigsawApplication app;
+        EXPECT_EQ(MessageOf([&] { app.BindProject(&project); }), "Setting project need client area");
+        EXPECT_EQ(MessageOf([&] { app.Prepare(); }), "Client Area not defined");
+    }
+    JigsawFixture f;
+    EXPECT_EQ(MessageOf([&] { f.Start(graphics::TBitmap32(), 0); }), "Bitmap not spesified");
+}
+
+TEST(JigsawApplication, RotationDecidesTheTurnsAndImagesAndPiecesStartInsideThePlayArea)
+{
+    for (const bool rotationOff : {true, false}) {
+        SCOPED_TRACE(rotationOff ? "rotation off" : "rotation on");
+        JigsawFixture f;
+        f.project.RotationOff = rotationOff;
+        f.Start(GradientPicture(640, 480), 2);
+        const engine::TPieces& pieces = f.app.Board()->Pieces();
+        ASSERT_GT(pieces.Count(), 25);
+        std::set<int> rotations;
+        for (const engine::TPiece& p : pieces) {
+            rotations.insert(p.Rotation);
+            for (int k = 1; k < 4; ++k)
+                EXPECT_EQ(p.Images[k].empty(), rotationOff);
+            EXPECT_FALSE(p.Images[0].empty());
+            EXPECT_GE(p.StartX, 0);
+            EXPECT_LT(p.StartX, apptest::kAreaWidth - p.Width / 2);
+            EXPECT_GE(p.StartY, 0);
+            EXPECT_LT(p.StartY, apptest::kAreaHeight - p.Height / 2);
+        }
+        EXPECT_EQ(rotations.size(), rotationOff ? 1u : 4u);
+        EXPECT_EQ(f.app.Board()->Columns() * f.app.Board()->Rows(), pieces.Count());
+    }
+}
+
+TEST(JigsawApplication, ACountDownShowsEachSecondThenLosesOnceAndStopsAtZero)
+{
+    JigsawFixture f;
+    f.project.CountDown = 1;
+    f.project.TimeLimit = 3;
+    std::vector<int> shown;
+    int timeOuts = 0;
+    f.app.OnClock = [&](app::TPzCustomJigsawApplication* a) { shown.push_back(a->GameTime()); };
+    f.app.OnTimeOut = [&](app::TPzCustomJigsawApplication*) { ++timeOuts; };
+    f.Start(GradientPicture(320, 240), 0);
+    ASSERT_TRUE(f.app.ClockTimer().Enabled());
+    for (int i = 0; i < 3; ++i)
+        f.app.ClockTick();
+    EXPECT_EQ(shown, (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(timeOuts, 1);
+    EXPECT_EQ(f.app.GameTime(), 0);
+    EXPECT_TRUE(f.app.Frozen());
+    EXPECT_FALSE(f.app.ClockTimer().Enabled());
+    EXPECT_EQ(f.app.Board()->GameState(), gui::gsStopped);
+}
+
+TEST(JigsawApplication, CountingUpNeverTimesOut)
+{
+    JigsawFixture f;
+    int timeOuts = 0;
+    f.app.OnTimeOut = [&](app::TPzCustomJigsawApplication*) { ++timeOuts; };
+    f.Start(GradientPicture(320, 240), 0);
+    for (int i = 0; i < 5; ++i)
+        f.app.ClockTick();
+    EXPECT_EQ(f.app.GameTime(), 5);
+    EXPECT_EQ(timeOuts, 0);
+}
+
+TEST(JigsawApplication, EdgesOnlyHidesTheLooseInnerPiecesAndShowsThemAgain)
+{
+    JigsawFixture f;
+    f.Start(GradientPicture(640, 480), 1);
+    gui::TPzJigsawBoard& board = *f.app.Board();
+    const int rows = board.Rows(), columns = board.Columns();
+    ASSERT_GE(rows, 3);
+    ASSERT_GE(columns, 3);
+    const auto hidden = [&] {
+        int count = 0;
+        for (const engine::TPiece& p : board.Pieces()) {
+            const bool inner = p.Row > 0 && p.Row < rows - 1 && p.Col > 0 && p.Col < columns - 1;
+            if (!p.Visible) {
+                EXPECT_TRUE(inner);
+                ++count;
+            }
+        }
+        return count;
+    };
+    f.app.SetEdgesOnly(true);
+    EXPECT_EQ(hidden(), (rows - 2) * (columns - 2));
+    f.app.SetEdgesOnly(false);
+    EXPECT_EQ(hidden(), 0);
+    // Paused, the setting does not change.
+    f.app.Pause();
+    f.app.SetEdgesOnly(true);
+    EXPECT_EQ(hidden(), 0);
+}
+
+TEST(JigsawApplication, ASavedGameRestoresPlacesTurnsJoinsAndTheClock)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("game.jsw")).toStdString();
+    JigsawFixture f;
+    f.project.RotationOff = 0;
+    f.Start(GradientPicture(480, 360), 1);
+    for (int i = 0; i < 7; ++i)
+        f.app.ClockTick();
+    engine::TPieces& board = f.app.Board()->Pieces();
+    board.At(0, 0).X = 123;
+    board.At(0, 0).Y = 45;
+    board.At(0, 0).Joined = true;
+    const engine::TPieces expected = board;
+    {
+        engine::TJigsawFile file;
+        file.SetPieces(&board);
+        file.Columns = board.Columns();
+        file.Rows = board.Rows();
+        file.GameTime = f.app.GameTime();
+        file.Difficulty = f.app.DifficultyClass();
+        file.Save(path);
+    }
+    const graphics::TBitmap32 picture = f.app.Picture();
+    f.app.Reset();
+    engine::TJigsawFile saved;
+    saved.Load(path);
+    f.app.PassSavedGame(&saved);
+    f.Start(picture, 0);
+    ASSERT_TRUE(f.app.Restoring());
+    EXPECT_EQ(f.app.DifficultyClass(), 1);
+    EXPECT_EQ(f.app.GameTime(), 7);
+    const engine::TPieces& restored = f.app.Board()->Pieces();
+    ASSERT_EQ(restored.Count(), expected.Count());
+    for (int i = 0; i < restored.Count(); ++i) {
+        const engine::TPiece& a = *(restored.begin() + i);
+        const engine::TPiece& b = *(expected.begin() + i);
+        EXPECT_EQ(std::make_tuple(a.X, a.Y, a.Rotation, a.Joined), std::make_tuple(b.X, b.Y, b.Rotation, b.Joined));
+    }
+    f.app.ClockTick();
+    EXPECT_EQ(f.app.GameTime(), 8);
+}
+
+TEST(JigsawApplication, TheFinishedSoundIsSwallowedOnceTheGameWasHelped)
+{
+    JigsawFixture f;
+    f.Start(GradientPicture(320, 240), 0);
+    rtl::TMemoryStream wav;
+    const package::TBytes bytes = SilentWav();
+    wav.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    f.app.AddSound(107, wav, package::TPzSoundFormat::pzsfWAV);
+    f.app.SoundEvents().PrepareAll();
+    const sound::TPzSoundEventItem* finished = f.app.SoundEvents().FindEvent(107);
+    ASSERT_NE(finished, nullptr);
+    ASSERT_TRUE(finished->Prepared());
+
+    f.app.AddCheats(2);
+    f.app.SendCommand(gui::kCommandApplication, gui::kPlaySoundLooped, 107);
+    EXPECT_FALSE(finished->Looping());
+    f.app.Reset();
+    f.app.AddSound(107, wav, package::TPzSoundFormat::pzsfWAV);
+    f.app.SoundEvents().PrepareAll();
+    finished = f.app.SoundEvents().FindEvent(107);
+    f.app.SendCommand(gui::kCommandApplication, gui::kPlaySoundLooped, 107);
+    EXPECT_TRUE(finished->Looping());
+    f.app.StopAllSounds();
+}
+
+TEST(JigsawApplication, TheFullGhostEqualsTheCutPictureInsideThePieces)
+{
+    JigsawFixture f;
+    f.project.GhostStyle = app::gsFullPicture;
+    f.project.OptionFlags = package::TPzCustomJigsawProject::kGhostAtStart;
+    f.Start(GradientPicture(480, 360), 1);
+    gui::TPzGUIAnimatedImage* ghost = f.app.GhostImage();
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_TRUE(ghost->Visible());
+    const engine::TPzJigsawPieceCollection& collection = f.app.PieceCollection();
+    const graphics::TBitmap32 picture = app::MakeGhostPicture(collection, app::gsFullPicture, 0);
+    const graphics::TBitmap32& cut = collection.CutPicture();
+    ASSERT_EQ(picture.Width(), cut.Width());
+    const int cellWidth = cut.Width() / collection.ColumnCount(), cellHeight = cut.Height() / collection.RowCount();
+    // The middle of every cell lies inside its piece, away from the shaded outline.
+    for (int row = 0; row < collection.RowCount(); ++row)
+        for (int col = 0; col < collection.ColumnCount(); ++col) {
+            const int x = col * cellWidth + cellWidth / 2, y = row * cellHeight + cellHeight / 2;
+            EXPECT_EQ(picture.Pixel(x, y), cut.Pixel(x, y)) << x << "," << y;
+        }
+    // The grey ghost keeps the brightness of the picture.
+    const graphics::TBitmap32 grey = app::MakeGhostPicture(collection, app::gsGreyPicture, 0);
+    const graphics::TColor32 c = cut.Pixel(cellWidth / 2, cellHeight / 2);
+    const uint32_t level = (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3;
+    EXPECT_EQ(grey.Pixel(cellWidth / 2, cellHeight / 2), 0xFF000000u | level << 16 | level << 8 | level);
+}
+
+TEST(JigsawApplication, RunShowsThePreviewWhenAskedAndPauseHidesItUntilResume)
+{
+    JigsawFixture f;
+    f.project.OptionFlags = package::TPzCustomJigsawProject::kPreviewAtStart;
+    f.project.PreviewScale = 3;
+    f.Start(GradientPicture(320, 240), 0);
+    gui::TPzGUIForm* preview = f.app.PreviewWindow();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->Visible());
+    EXPECT_EQ(preview->Caption(), "Preview");
+    EXPECT_EQ(preview->Width(), 96 + 8);
+    EXPECT_EQ(preview->Height(), 72 + 36);
+    f.app.Pause();
+    EXPECT_FALSE(preview->Visible());
+    EXPECT_EQ(f.app.Board()->GameState(), gui::gsPaused);
+    f.app.Resume();
+    EXPECT_TRUE(preview->Visible());
+    EXPECT_EQ(f.app.Board()->GameState(), gui::gsRunning);
+}
+
+TEST(JigsawApplication, ResetFreesEverythingOfOneGame)
+{
+    JigsawFixture f;
+    f.Start(GradientPicture(320, 240), 0);
+    f.app.AddCheats(3);
+    ASSERT_GT(f.app.Workspace()->ChildCount(), 2);
+    f.app.Reset();
+    EXPECT_EQ(f.app.Workspace()->ChildCount(), 0);
+    EXPECT_EQ(f.app.Board(), nullptr);
+    EXPECT_EQ(f.app.GhostImage(), nullptr);
+    EXPECT_EQ(f.app.CheatCount(), 0);
+    EXPECT_EQ(f.app.Picture().Width(), 0);
+    EXPECT_EQ(f.app.RunState(), app::rsStopped);
+    // and a new game starts again on the same application
+    f.Start(GradientPicture(320, 240), 0);
+    EXPECT_NE(f.app.Board(), nullptr);
+}
+
+TEST(JigsawApplication, TheCurtainCountdownsFollowThePointerAndTheTick)
+{
+    JigsawFixture f;
+    int shows = 0, hides = 0;
+    f.app.Curtain().OnShow = [&] { ++shows; };
+    f.app.Curtain().OnHide = [&] { ++hides; };
+    f.Start(GradientPicture(320, 240), 0);
+    f.app.SendCommand(gui::kCommandPointerMoved, 100, 10);
+    for (int i = 0; i < 49; ++i)
+        f.app.Tick();
+    EXPECT_EQ(shows, 0);
+    f.app.Tick();
+    EXPECT_EQ(shows, 1);
+    EXPECT_TRUE(f.app.Curtain().ToolbarShown());
+    f.app.SendCommand(gui::kCommandPointerMoved, 100, 200);
+    for (int i = 0; i < 50; ++i)
+        f.app.Tick();
+    EXPECT_EQ(hides, 1);
+    EXPECT_FALSE(f.app.Curtain().ToolbarShown());
+}
+
+} // namespace
