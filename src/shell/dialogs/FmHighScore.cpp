@@ -2,7 +2,7 @@
 
 #include "graphics/Bitmap32.h"
 #include "package/HighScore.h"
-#include "shell/dialogs/ClockText.h"
+#include "services/ClockText.h"
 #include "shell/dialogs/DialogLayout.h"
 
 #include <QHBoxLayout>
@@ -62,7 +62,7 @@ void TfmHighScore::Fill(const package::THighScore& table, int level)
         auto* row = new QTreeWidgetItem(listView1_);
         row->setText(0, QString::number(position));
         row->setText(1, graphics::DisplayText(entry.name));
-        row->setText(kTimeColumn, ClockText(entry.time));
+        row->setText(kTimeColumn, QString::fromStdString(services::ClockText(entry.time)));
         row->setTextAlignment(kTimeColumn, Qt::AlignCenter);
     }
 }

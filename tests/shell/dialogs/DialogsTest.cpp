@@ -1,6 +1,5 @@
 #include "package/HighScore.h"
 #include "shell/ModalAnswer.h"
-#include "shell/dialogs/ClockText.h"
 #include "shell/dialogs/FmBestTopTen.h"
 #include "shell/dialogs/FmHighScore.h"
 #include "shell/dialogs/FrmAbout.h"
@@ -40,14 +39,6 @@ int ExecClosing(QDialog& dialog)
 
 } // namespace
 
-TEST(ClockText, HoursMinutesSeconds)
-{
-    EXPECT_EQ(ClockText(0), QStringLiteral("00:00:00"));
-    EXPECT_EQ(ClockText(90), QStringLiteral("00:01:30"));
-    EXPECT_EQ(ClockText(3725), QStringLiteral("01:02:05"));
-    EXPECT_EQ(ClockText(100 * 3600), QStringLiteral("100:00:00"));
-}
-
 TEST(OutcomeDialogs, ButtonsCloseWithTheirResults)
 {
     {
@@ -85,7 +76,7 @@ TEST(OutcomeDialogs, WinWindowReportsWhetherPrintWasAskedFor)
     EXPECT_FALSE(win.PrintRequested());
 
     win.SetHeadline(QStringLiteral("You Lose!"), 36);
-    win.SetClockText(ClockText(90));
+    win.SetClockText(QStringLiteral("00:01:30"));
     EXPECT_EQ(win.Label4()->font().pointSize(), 36);
     EXPECT_EQ(win.PNClock()->text(), QStringLiteral("00:01:30"));
     EXPECT_EQ(ExecClicking(win, win.BtnPrint()), mrOk);

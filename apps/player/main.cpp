@@ -1,0 +1,87 @@
+// The player: plays the game packed behind this program, or the project file it is given.
+#include "app/PzCustomJigsawApplication.h"
+#include "gui/PzGR32GraphicEngine.h"
+#include "package/ScriptItem.h"
+#include "services/PzConfig.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/MainWindow.h"
+#include "shell/ProgramArguments.h"
+#include "skins/PzSkinEngine.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The player's own options for demonstrations and tests. The screenshot is taken once the
+// first game shows; when a dialog holds the start up (the picture chooser) for five seconds,
+// the screen is taken as it is. Both run from the event loop of whatever window is up.
+void ScheduleOptions(const shell::TProgramArguments& arguments)
+{
+    if (!arguments.screenshot.empty()) {
+        const QString path = QString::fromStdString(arguments.screenshot);
+        auto* poll = new QTimer(qApp);
+        auto seen = std::make_shared<bool>(false);
+        auto polls = std::make_shared<int>(0);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, path, seen, polls] {
+            shell::TfrmMain* window = shell::TfrmMain::Instance();
+            const bool shown = window && window->isVisible() && !QApplication::activeModalWidget() &&
+                               window->Application().RunState() == app::rsRunning;
+            if (shown && !*seen) {
+                *seen = true; // one more period for the first frame to be painted
+                return;
+            }
+            if (!shown && ++*polls < 20)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            const bool saved = shown ? window->SaveScreenshot(path)
+                                     : QGuiApplication::primaryScreen()->grabWindow(0).save(path, "PNG");
+            if (!saved)
+                std::fprintf(stderr, "Could not write the screenshot %s\n", qPrintable(path));
+        });
+        poll->start(250);
+    }
+    if (arguments.quitAfter)
+        QTimer::singleShot(static_cast<int>(*arguments.quitAfter * 1000), qApp, [] {
+            if (shell::TfrmMain* window = shell::TfrmMain::Instance())
+                window->ExitWithoutConfirmation();
+            QCoreApplication::exit(0);
+        });
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vellacort Jigsaw"));
+    const shell::TProgramArguments arguments = shell::TProgramArguments::Parse(QCoreApplication::arguments());
+    if (arguments.help || !arguments.error.empty()) {
+        if (!arguments.error.empty())
+            std::fprintf(stderr, "%s\n\n", arguments.error.c_str());
+        std::fputs(shell::TProgramArguments::Usage(), arguments.help ? stdout : stderr);
+        return arguments.help ? 0 : 2;
+    }
+
+    services::CurrentConfigScope config;
+    skins::CurrentSkinScope skin;
+    skins::LoadDefaultSkin(*skins::CurrentSkin());
+    gui::CurrentGraphicEngineScope engine;
+    package::SetScriptCommandHook([](QObject* sender, int32_t command, const package::TScriptParameter& parameters) {
+        if (shell::TfrmMain* window = shell::TfrmMain::Instance())
+            window->Dispatcher().Execute(sender, command, parameters);
+    });
+
+    ScheduleOptions(arguments);
+    shell::TfrmMain window(arguments);
+    if (window.Terminated())
+        return 0;
+    if (!window.isVisible())
+        window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,194 @@
+// The ends of a game: a finished puzzle (with or without help), a count-down that ran out, the
+// high-score entry, and what follows them.
+#include "shell/GameSession.h"
+
+#include "app/PzCustomJigsawApplication.h"
+#include "package/HighScore.h"
+#include "package/JigsawProject2.h"
+#include "services/ClockText.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/MainWindow.h"
+#include "shell/dialogs/FmHighScore.h"
+#include "shell/dialogs/FrmNextBitmap.h"
+#include "shell/dialogs/FrmPlayAgain.h"
+#include "shell/dialogs/FrmWin.h"
+#include "shell/dialogs/ModalResult.h"
+
+#include <QMessageBox>
+
+namespace shell {
+
+namespace {
+
+QString ClockOf(int64_t seconds)
+{
+    return QString::fromStdString(services::ClockText(seconds));
+}
+
+bool HighScoresOff(const package::TJigsawProject2& project)
+{
+    return (project.OptionFlags & package::TPzCustomJigsawProject::kHighScoresOff) != 0;
+}
+
+} // namespace
+
+void TGameSession::PuzzleFinished()
+{
+    window_.Application().SetFrozen(true);
+    if (!winTimer_.isActive())
+        winTimer_.start();
+}
+
+void TGameSession::GameWon()
+{
+    winTimer_.stop();
+    window_.SetStatusText(TfrmMain::kClockPanel, {});
+    app::TPzJigsawApplication& application = window_.Application();
+    package::TJigsawProject2& project = *window_.Project();
+    if (application.CheatCount() == 0)
+        EnterHighScore();
+    const package::TActionItem& winAction = project.WinAction;
+    const int32_t first = winAction.ScriptCount() > 0 ? winAction.Scripts(0).ID() : 0;
+    const bool runAction = first != 0 && first != TCommandDispatcher::cmPlayAgain;
+    if (runAction)
+        window_.RunAction(winAction);
+    else
+        ShowWinDialog();
+    application.SetCheatCount(0);
+    if (runAction)
+        return;
+
+    if (project.PictureOrder == 1) {
+        if (sequencePosition_ + 1 < static_cast<int>(puzzlePictures_.size())) {
+            TfrmNextBitmap next(&window_);
+            switch (next.exec()) {
+            case mrOk:
+                ++sequencePosition_;
+                StartNewGame();
+                break;
+            case mrYes: StartNewGame(); break;
+            default:
+                sequencePosition_ = 0;
+                EndSession();
+                break;
+            }
+        } else {
+            AskPlayAgain("No more image to play. Play again from first image?");
+        }
+    } else if (first == TCommandDispatcher::cmPlayAgain) {
+        AskPlayAgain("Play again?");
+    }
+}
+
+void TGameSession::ShowWinDialog()
+{
+    app::TPzJigsawApplication& application = window_.Application();
+    TfrmWin win(&window_);
+    const int cheats = application.CheatCount();
+    const gui::TPzJigsawBoard* board = application.Board();
+    const int pieces = board ? board->Columns() * board->Rows() : 0;
+    QString caption;
+    if (cheats == 0) {
+        caption = QStringLiteral("Win");
+        win.SetHeadline(QStringLiteral("You Win!"), 36);
+    } else if (cheats == pieces) {
+        caption = QStringLiteral("Auto solve complete");
+        win.SetHeadline(caption, 20);
+    } else {
+        caption = QStringLiteral("Win with cheat");
+        win.SetHeadline(QStringLiteral("You win but you cheat %1X").arg(cheats), 16);
+    }
+    win.setWindowTitle(caption);
+    win.SetTimeCaption(QStringLiteral("Time to complete puzzle: "));
+    win.SetClockText(ClockOf(application.GameTime()));
+    win.exec();
+    if (win.PrintRequested())
+        PrintPicture();
+    if (!HighScoresOff(*window_.Project())) {
+        TfmHighScore list(&window_);
+        list.Fill(window_.HighScores(), level_);
+        list.exec();
+    }
+}
+
+void TGameSession::GameLost()
+{
+    const package::TJigsawProject2& project = *window_.Project();
+    {
+        TfrmWin lose(&window_);
+        lose.setWindowTitle(QStringLiteral("Lose"));
+        lose.SetHeadline(QStringLiteral("You Lose!"), 36);
+        lose.SetTimeCaption(QStringLiteral("Your estimated time to solve:"));
+        lose.SetClockText(ClockOf(project.TimeLimit));
+        lose.SetPrintVisible(false);
+        lose.exec();
+    }
+    window_.SetStatusText(TfrmMain::kClockPanel, {});
+    TfrmPlayAgain again(&window_);
+    if (again.exec() == mrOk)
+        StartNewGame();
+    else
+        EndSession();
+}
+
+void TGameSession::AskPlayAgain(const std::string& question)
+{
+    const auto answer = QMessageBox::question(&window_, window_.windowTitle(), QString::fromStdString(question),
+                                              QMessageBox::Yes | QMessageBox::No);
+    sequencePosition_ = 0;
+    if (answer == QMessageBox::Yes)
+        StartNewGame();
+    else
+        EndSession();
+}
+
+void TGameSession::EndSession()
+{
+    window_.ClearStatusAndPlayArea();
+    window_.CloseWithoutConfirmation();
+}
+
+std::optional<uint8_t> TGameSession::LevelOfGame() const
+{
+    const package::TJigsawProject2& project = *window_.Project();
+    int lower = -1, upper = -1;
+    if (project.PieceCountMin != -1) {
+        lower = upper = project.PieceCountMin;
+    } else if (currentPictureIndex_ >= 0 && currentPictureIndex_ < static_cast<int>(project.Pictures.size())) {
+        const uint32_t id = project.Pictures[static_cast<size_t>(currentPictureIndex_)].id;
+        for (const package::TPieceCountRecord& record : project.PieceCountRecords)
+            if (record.pictureId == id) {
+                lower = record.minimum;
+                upper = record.maximum;
+                break;
+            }
+    }
+    if (lower >= 0 && upper < 25)
+        return lvVeryEasy;
+    if (lower >= 25 && upper < 50)
+        return lvEasy;
+    if (lower >= 50 && upper <= 100)
+        return lvNormal;
+    if (lower > 100)
+        return lvHard;
+    return std::nullopt;
+}
+
+void TGameSession::EnterHighScore()
+{
+    const package::TJigsawProject2& project = *window_.Project();
+    const int32_t time = window_.Application().GameTime();
+    const std::optional<uint8_t> level = LevelOfGame();
+    level_ = level.value_or(lvEasy);
+    if (!level || !window_.HighScores().Qualifies(*level, time) || HighScoresOff(project))
+        return;
+    const std::optional<std::string> name = AskHighScoreName ? AskHighScoreName() : std::nullopt;
+    if (name) {
+        playerName_ = *name;
+        window_.HighScores().AddEntry({*name, time, *level});
+    }
+    if (project.HighscoreEntryPage.showListAfterEntry)
+        ShowHighScores();
+}
+
+} // namespace shell

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "graphics/Bitmap32.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class TJigsawFile;
+}
+
+namespace shell {
+
+class TfrmMain;
+class TfrmProgressInfo;
+
+// The game flow of the main window: choosing a picture, starting a game on the puzzle
+// application, progress while the pieces are cut, the clock, the ends of a game (won, won
+// with help, lost) and what follows them, the high-score entry, and the game commands the
+// dispatcher calls.
+class TGameSession : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TGameSession(TfrmMain& window);
+    ~TGameSession() override;
+
+    // Levels of a finished game, the high-score tables.
+    enum TLevel : uint8_t { lvEasy = 0, lvNormal = 1, lvHard = 2, lvVeryEasy = 3 };
+
+    // The project's puzzle pictures (IDs below 65536), as indices into its picture list.
+    void RebuildPuzzlePictures();
+    const std::vector<int>& PuzzlePictures() const { return puzzlePictures_; }
+    int CurrentPictureIndex() const { return currentPictureIndex_; }
+    int SequencePosition() const { return sequencePosition_; }
+    uint8_t Level() const { return level_; }
+    const std::string& PlayerName() const { return playerName_; }
+    void ClearPlayerName() { playerName_.clear(); }
+    const graphics::TBitmap32& PictureBitmap() const { return pictureBitmap_; }
+    uint32_t PictureID() const { return pictureId_; }
+
+    // Starting games.
+    void StartNewGame();
+    int ChoosePicture();
+    void PlayPicture();
+    // False when the game could not start (the program then ends).
+    bool StartGame(engine::TJigsawFile* savedGame, int pictureIndex);
+    void PlayPictureNumber(int n);
+
+    // The puzzle application's events.
+    void ProgressHandler(int kind, const std::string& text, int percent);
+    void ClockHandler();
+    void PuzzleFinished();
+    void GameWon();
+    void GameLost();
+
+    // Game commands.
+    void OnePieceHint();
+    void AutoSolve(bool confirm);
+    void SaveGame();
+    void OpenSavedGame();
+    void OpenSavedGameFile(const std::string& fileName);
+    void ChangeDifficulty();
+    void SavePicture();
+    void PrintPicture();
+    void ShowHighScores();
+
+    // The difficulty class of the current picture from the project's piece-count ranges.
+    uint8_t DifficultyClass() const;
+    // The level and whether the time qualifies for its table; nullopt when no level applies.
+    std::optional<uint8_t> LevelOfGame() const;
+
+    // How the player's name for a high score is asked for (the name-entry dialog, or the
+    // project's HTML entry page); none when the player gave none.
+    std::function<std::optional<std::string>()> AskHighScoreName;
+
+private:
+    void EnterHighScore();
+    void ShowWinDialog();
+    void AskPlayAgain(const std::string& question);
+    void AfterWin();
+    void EndSession();
+    // Pause for a modal window, resume when it closes.
+    template <class F>
+    void Paused(F&& action);
+
+    TfrmMain& window_;
+    QTimer winTimer_;
+    std::vector<int> puzzlePictures_;
+    int currentPictureIndex_ = -1;
+    int sequencePosition_ = 0;
+    uint8_t level_ = lvEasy;
+    std::string playerName_;
+    graphics::TBitmap32 pictureBitmap_;
+    uint32_t pictureId_ = 0;
+    TfrmProgressInfo* progress_ = nullptr; // while pieces are cut
+    // The saved game being restored; the application refers to it until the next reset.
+    std::unique_ptr<engine::TJigsawFile> savedGame_;
+    bool winActionRan_ = false;
+};
+
+} // namespace shell

@@ -1,0 +1,376 @@
+#include "shell/MainWindow.h"
+
+#include "app/PzCustomJigsawApplication.h"
+#include "graphics/IcoCodec.h"
+#include "gui/PzGR32GraphicEngine.h"
+#include "package/HighScore.h"
+#include "package/JigsawProject2.h"
+#include "package/PackagedProject.h"
+#include "rtl/MemoryStream.h"
+#include "services/PzFunc.h"
+#include "shell/CommandDispatcher.h"
+#include "shell/GameSession.h"
+#include "shell/MenuBuilder.h"
+#include "shell/PlayAreaHost.h"
+#include "shell/WindowStyles.h"
+#include "shell/animation/PzBGVFormPlayer.h"
+#include "shell/dialogs/FmCurtain.h"
+#include "shell/dialogs/FrmAbout.h"
+#include "skins/PzSkinEngine.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QThread>
+#include <QToolBar>
+#include <QUrl>
+
+#include <cctype>
+
+namespace shell {
+
+namespace {
+
+TfrmMain* gInstance = nullptr;
+
+constexpr int kPanelWidths[TfrmMain::kStatusPanels] = {50, 50, 100, 50};
+
+QString ToQt(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// Takes the items off a menu or toolbar. They go once control is back in the event loop: the
+// command that rebuilds the menus may have come from one of them.
+void DropItems(QWidget& widget)
+{
+    for (QAction* action : widget.actions()) {
+        widget.removeAction(action);
+        if (QMenu* submenu = action->menu())
+            submenu->deleteLater();
+        else if (action->parent() == &widget)
+            action->deleteLater();
+    }
+}
+
+} // namespace
+
+TfrmMain* TfrmMain::Instance()
+{
+    return gInstance;
+}
+
+TfrmMain::TfrmMain(TProgramArguments arguments) : arguments_(std::move(arguments))
+{
+    gInstance = this;
+    setWindowTitle(QStringLiteral("Vellacort Jigsaw"));
+    resize(608, 430);
+    CreateParts();
+    initialising_ = true;
+    programFolder_ = QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString() + "/";
+    try {
+        LoadPackage();
+        if (terminated_ || !project_)
+            return;
+        application_->SetClientArea(Engine().PaintBox());
+        application_->BindProject(project_.get());
+        LoadHighScores();
+        session_->StartNewGame();
+    } catch (const std::exception& error) {
+        // The window stays, without a game.
+        initialising_ = false;
+        QMessageBox::critical(this, windowTitle(), ToQt(error.what()));
+        return;
+    }
+    initialising_ = false;
+    RunStartupAction();
+}
+
+void TfrmMain::CreateParts()
+{
+    splashPlayer_ = std::make_unique<TPzBGVFormPlayer>();
+    aboutPlayer_ = std::make_unique<TPzBGVFormPlayer>();
+    curtain_ = new TfmCurtain(this);
+
+    application_ = std::make_unique<app::TPzJigsawApplication>();
+    application_->SetOwnerWindow(this);
+
+    toolbar_ = new QToolBar(QStringLiteral("Game"), this);
+    toolbar_->setObjectName(QStringLiteral("GameToolbar"));
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    addToolBar(Qt::TopToolBarArea, toolbar_);
+    popupMenu_ = new QMenu(this);
+
+    services::StandardFunc().RandomSource().Randomize();
+    highScores_ = std::make_unique<package::THighScore>();
+
+    playArea_ = new TPlayAreaHost(this);
+    setCentralWidget(playArea_);
+    for (int i = 0; i < kStatusPanels; ++i) {
+        statusPanels_[i] = new QLabel(this);
+        statusPanels_[i]->setMinimumWidth(kPanelWidths[i]);
+        statusBar()->addWidget(statusPanels_[i]);
+    }
+    Engine().CreateSurface(playArea_);
+    Engine().SetAlign(platform::TAlign::Client);
+
+    session_ = std::make_unique<TGameSession>(*this);
+    dispatcher_ = std::make_unique<TCommandDispatcher>(*this);
+    application_->OnProgress = [this](app::TPzCustomGamesApplication*, app::TProgressKind kind,
+                                      const std::string& text, int percent) {
+        session_->ProgressHandler(kind, text, percent);
+    };
+    application_->OnFinished = [this](app::TPzCustomJigsawApplication*) { session_->PuzzleFinished(); };
+    application_->OnTimeOut = [this](app::TPzCustomJigsawApplication*) { session_->GameLost(); };
+    application_->OnClock = [this](app::TPzCustomJigsawApplication*) { session_->ClockHandler(); };
+    application_->OnBoardPopupMenu = [](gui::TPzCustomJigsawBoard*, QObject* menu, graphics::TPoint point) {
+        if (auto* popup = qobject_cast<QMenu*>(menu))
+            popup->popup(QPoint(point.X, point.Y));
+    };
+    application_->OnBoardConfirm = [this](const std::string& question) {
+        return QMessageBox::question(this, windowTitle(), ToQt(question)) == QMessageBox::Yes;
+    };
+    application_->OnFatalError = [this](const std::string& message) {
+        QMessageBox::critical(this, windowTitle(), ToQt(message));
+    };
+}
+
+TfrmMain::~TfrmMain()
+{
+    if (project_)
+        RunAction(project_->ExitAction);
+    SaveHighScores();
+    application_->Reset();
+    application_->SetClientArea(nullptr);
+    dispatcher_.reset();
+    session_.reset();
+    Engine().DestroySurface();
+    application_.reset();
+    gInstance = nullptr;
+}
+
+gui::TPzGR32GraphicEngine& TfrmMain::Engine()
+{
+    return static_cast<gui::TPzGR32GraphicEngine&>(*gui::CurrentGraphicEngine());
+}
+
+void TfrmMain::Terminate()
+{
+    terminated_ = true;
+    closeWithoutConfirmation_ = true;
+    // Before the event loop runs (during start-up) the program ends when the window is made;
+    // telling a loop that has not started to quit would end every later loop at once.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
+}
+
+void TfrmMain::LoadPackage()
+{
+    const std::string self = QCoreApplication::applicationFilePath().toStdString();
+    auto project = std::make_unique<package::TJigsawProject2>();
+    if (package::LoadPackagedProject(self, *project)) {
+        packageInExecutable_ = true;
+        project_ = std::move(project);
+        OpenProject(self, true);
+        return;
+    }
+    if (arguments_.positional.empty()) {
+        Terminate();
+        return;
+    }
+    const std::string& file = arguments_.positional.front();
+    project->LoadFromFile(file);
+    project_ = std::move(project);
+    OpenProject(file, false);
+    if (arguments_.positional.size() >= 2 && arguments_.positional[1] == "-T")
+        QFile::remove(ToQt(file));
+}
+
+void TfrmMain::OpenProject(const std::string&, bool)
+{
+    session_->ClearPlayerName();
+    application_->Reset();
+    if (!project_->SkinThemeBitmaps.empty() && skins::CurrentSkin()) {
+        rtl::TMemoryStream theme(project_->SkinThemeBitmaps);
+        skins::CurrentSkin()->Bitmaps().LoadFromStream(theme);
+    }
+    session_->RebuildPuzzlePictures();
+}
+
+std::string TfrmMain::HtmlFolder() const
+{
+    if (packageInExecutable_ || arguments_.positional.empty())
+        return programFolder_;
+    const std::string& pages = arguments_.positional.size() == 3 ? arguments_.positional[2] : arguments_.positional[0];
+    return QFileInfo(ToQt(pages)).absolutePath().toStdString() + "/";
+}
+
+std::string TfrmMain::HighScorePath() const
+{
+    if (!project_ || project_->HighScoreFileName.empty())
+        return {};
+    return services::TPzStandardFunc::DocumentsFolder() + "/" + project_->HighScoreFileName;
+}
+
+void TfrmMain::LoadHighScores()
+{
+    const std::string path = HighScorePath();
+    if (!path.empty() && QFileInfo(ToQt(path)).isFile())
+        highScores_->LoadFromFile(path);
+}
+
+void TfrmMain::SaveHighScores()
+{
+    if (!project_ || (project_->OptionFlags & package::TPzCustomJigsawProject::kHighScoresOff) || !highScores_->Changed())
+        return;
+    const std::string path = HighScorePath();
+    if (path.empty())
+        return;
+    try {
+        QDir().mkpath(QFileInfo(ToQt(path)).absolutePath());
+        highScores_->SaveToFile(path);
+    } catch (const std::exception& error) {
+        qWarning("High scores not saved: %s", error.what());
+    }
+}
+
+void TfrmMain::RunStartupAction()
+{
+    if (!project_ || project_->StartupAction.ScriptCount() == 0)
+        return;
+    hide();
+    inStartupAction_ = true;
+    RunAction(project_->StartupAction);
+    if (exitRequested_)
+        Terminate();
+    inStartupAction_ = false;
+}
+
+void TfrmMain::RunAction(const package::TActionItem& action)
+{
+    action.Run();
+}
+
+void TfrmMain::SetStatusText(int panel, const QString& text)
+{
+    if (panel >= 0 && panel < kStatusPanels)
+        statusPanels_[static_cast<size_t>(panel)]->setText(text);
+}
+
+void TfrmMain::ClearStatusAndPlayArea()
+{
+    Engine().Clear(graphics::clBtnFace);
+    Engine().Invalidate();
+    SetStatusText(0, {});
+    SetStatusText(1, {});
+}
+
+void TfrmMain::RebuildMenus()
+{
+    if (!project_)
+        return;
+    DropItems(*popupMenu_);
+    BuildMenuItems(*popupMenu_, package::TMenuExRec::kPopupMenu, project_->Menus);
+    Engine().SetPopupMenu(popupMenu_->actions().isEmpty() ? nullptr : popupMenu_);
+    if (!project_->Menus.empty()) {
+        DropItems(*toolbar_);
+        BuildMenuItems(*toolbar_, package::TMenuExRec::kToolbar, project_->Menus);
+    }
+}
+
+void TfrmMain::ApplyWindowStyle()
+{
+    ApplyWorkAreaStyle(*this, *project_);
+}
+
+std::string TfrmMain::QuitQuestion() const
+{
+    std::string question = "Quit " + windowTitle().toStdString() + " ?";
+    for (int i = 0; i < project_->Language.Count(); ++i) {
+        const std::string& line = project_->Language[i];
+        std::string head = line.substr(0, 5);
+        for (char& c : head)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (head == "quit=")
+            question = line.substr(5, 255);
+    }
+    return question;
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    if (!project_ || application_->RunState() != app::rsRunning) {
+        event->accept();
+        return;
+    }
+    application_->Pause();
+    closeHtmlAfterCommand_ = true;
+    const std::string question = closeWithoutConfirmation_ ? std::string() : QuitQuestion();
+    if (question.empty()) {
+        event->accept();
+    } else {
+        event->ignore();
+        application_->ShowMessageBox("Confirm", question, [this](int) {
+            application_->Stop();
+            application_->Reset();
+            closeWithoutConfirmation_ = true;
+            close();
+        });
+    }
+    application_->Resume();
+}
+
+void TfrmMain::ExitWithConfirmation()
+{
+    closeWithoutConfirmation_ = false;
+    exitRequested_ = true;
+    close();
+}
+
+void TfrmMain::ExitWithoutConfirmation()
+{
+    closeWithoutConfirmation_ = true;
+    exitRequested_ = true;
+    close();
+}
+
+void TfrmMain::CloseWithoutConfirmation()
+{
+    closeWithoutConfirmation_ = true;
+    close();
+}
+
+void TfrmMain::ShowHelp()
+{
+    const QString help = QDir(ToQt(programFolder_)).filePath(QStringLiteral("jigsawhelp.hlp"));
+    if (QFileInfo(help).isFile())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+}
+
+void TfrmMain::ShowAbout()
+{
+    if (project_ && !project_->About2.Document.Empty()) {
+        aboutPlayer_->SetDocument(&project_->About2.Document);
+        aboutPlayer_->PlayModal();
+        return;
+    }
+    TfrmAbout about(this);
+    about.SetPictureShown(false);
+    about.exec();
+}
+
+bool TfrmMain::SaveScreenshot(const QString& path)
+{
+    return grab().save(path, "PNG");
+}
+
+} // namespace shell

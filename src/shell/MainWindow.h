@@ -1,0 +1,139 @@
+#pragma once
+
+#include "shell/ProgramArguments.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+
+#include <memory>
+#include <string>
+
+class QLabel;
+class QMenu;
+class QToolBar;
+
+namespace app {
+class TPzJigsawApplication;
+}
+namespace gui {
+class TPzGR32GraphicEngine;
+}
+namespace package {
+class TActionItem;
+class THighScore;
+class TJigsawProject2;
+}
+
+namespace shell {
+
+class TCommandDispatcher;
+class TGameSession;
+class TPlayAreaHost;
+class TPzBGVFormPlayer;
+class TfmCurtain;
+
+// The program's one long-lived window. It owns the project, the puzzle application, the
+// high-score table, the animation players and the window's parts, and wires them together;
+// the game flow, the commands and the window styles live in units of their own. Creating it
+// loads the game and starts the first one; destroying it runs the exit action and keeps the
+// high scores.
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int kStatusPanels = 4;
+    static constexpr int kClockPanel = 2;
+
+    explicit TfrmMain(TProgramArguments arguments);
+    ~TfrmMain() override;
+
+    // The window the commands act on; none before it exists and after it is gone.
+    static TfrmMain* Instance();
+
+    // Set when the program must end without (or after) showing the window.
+    bool Terminated() const { return terminated_; }
+    void Terminate();
+
+    package::TJigsawProject2* Project() const { return project_.get(); }
+    app::TPzJigsawApplication& Application() { return *application_; }
+    package::THighScore& HighScores() { return *highScores_; }
+    TGameSession& Session() { return *session_; }
+    TCommandDispatcher& Dispatcher() { return *dispatcher_; }
+    gui::TPzGR32GraphicEngine& Engine();
+    TPlayAreaHost& PlayArea() { return *playArea_; }
+    QToolBar& Toolbar() { return *toolbar_; }
+    QMenu& PopupMenu() { return *popupMenu_; }
+    TPzBGVFormPlayer& SplashPlayer() { return *splashPlayer_; }
+    const TProgramArguments& Arguments() const { return arguments_; }
+    const std::string& ProgramFolder() const { return programFolder_; }
+    bool PackageInExecutable() const { return packageInExecutable_; }
+    // The folder the game's HTML pages are looked up in, with a trailing separator.
+    std::string HtmlFolder() const;
+
+    bool Initialising() const { return initialising_; }
+    bool InStartupAction() const { return inStartupAction_; }
+    bool CloseHtmlAfterCommand() const { return closeHtmlAfterCommand_; }
+    void SetCloseHtmlAfterCommand(bool value) { closeHtmlAfterCommand_ = value; }
+
+    void SetStatusText(int panel, const QString& text);
+    // After a game: the play area in the window colour and panels 0 and 1 empty.
+    void ClearStatusAndPlayArea();
+    // Runs every script item of a package action in order, through the command hook.
+    void RunAction(const package::TActionItem& action);
+    // The play area's context menu and the toolbar, from the project's menus.
+    void RebuildMenus();
+    // The window's look and layout for the project's window style.
+    void ApplyWindowStyle();
+
+    // The commands of the window itself.
+    void ExitWithConfirmation();
+    void ExitWithoutConfirmation();
+    void CloseWithoutConfirmation();
+    void ShowHelp();
+    void ShowAbout();
+
+    // Writes the window to a PNG file; false when it could not be written.
+    bool SaveScreenshot(const QString& path);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateParts();
+    void LoadPackage();
+    void OpenProject(const std::string& source, bool packaged);
+    void LoadHighScores();
+    void SaveHighScores();
+    void RunStartupAction();
+    // The close question of the project's language list, or "Quit <title> ?".
+    std::string QuitQuestion() const;
+    std::string HighScorePath() const;
+
+    TProgramArguments arguments_;
+    std::string programFolder_;
+    bool packageInExecutable_ = false;
+    bool terminated_ = false;
+    bool initialising_ = false;
+    bool inStartupAction_ = false;
+    bool closeWithoutConfirmation_ = false;
+    bool exitRequested_ = false;
+    bool closeHtmlAfterCommand_ = false;
+
+    // Declared in the order they are made; freed in reverse.
+    std::unique_ptr<TPzBGVFormPlayer> splashPlayer_;
+    std::unique_ptr<TPzBGVFormPlayer> aboutPlayer_;
+    QPointer<TfmCurtain> curtain_;
+    std::unique_ptr<app::TPzJigsawApplication> application_;
+    QToolBar* toolbar_ = nullptr;      // a child
+    QMenu* popupMenu_ = nullptr;       // a child
+    std::unique_ptr<package::THighScore> highScores_;
+    TPlayAreaHost* playArea_ = nullptr; // a child
+    std::array<QLabel*, kStatusPanels> statusPanels_{};
+    std::unique_ptr<package::TJigsawProject2> project_;
+    std::unique_ptr<TGameSession> session_;
+    std::unique_ptr<TCommandDispatcher> dispatcher_;
+};
+
+} // namespace shell
