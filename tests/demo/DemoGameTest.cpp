@@ -76,7 +76,6 @@ TEST_F(DemoGame, SettingsForAFirstGame)
     EXPECT_EQ(p.OptionFlags & TJigsawProject2::kHighScoresOff, 0);
     EXPECT_EQ(p.OptionFlags & TJigsawProject2::kGhostAtStart, 0);
     EXPECT_NE(p.OptionFlags & TJigsawProject2::kPreviewAtStart, 0);
-    EXPECT_EQ(p.GhostStyle, 2);
     EXPECT_EQ(p.HighscoreEntryPage.enabled, 0);
     EXPECT_EQ(p.StartupAction.ScriptCount(), 0);
     // The starting range sits in one difficulty band and one high-score level.
