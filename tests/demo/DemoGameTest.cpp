@@ -1,8 +1,7 @@
 // The demo game's generated project holds what a player meets: pictures, wallpapers, sounds in
 // every slot, music, menus for the first commands, icon and animations.
 #include "bgv/PzBGVClass.h"
-#include "bgv/PzBGVCommonItem.h"
-#include "bgv/PzBGVShape.h"
+#include "bgv/PzBGVPlayer.h"
 #include "graphics/Bitmap32.h"
 #include "graphics/IcoCodec.h"
 #include "graphics/JpegCodec.h"
@@ -11,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <set>
 
@@ -266,36 +264,16 @@ TEST_F(DemoGame, ToolbarAndPopupMenuCarryTheFirstCommands)
     EXPECT_EQ(submenus, (std::vector<std::string>{"Game", "Help"}));
 }
 
-// Plays a document as the animation player does: every show-frame draws the shapes placed on
-// depths 0..255 over the canvas.
-graphics::TBitmap32 Play(const bgv::TPzBGVClass& document)
-{
-    graphics::TBitmap32 canvas(document.Width, document.Height);
-    canvas.Clear(0);
-    std::array<int32_t, 256> depths;
-    depths.fill(-1);
-    for (int i = 0; i < document.Items.Count(); ++i) {
-        const bgv::TPzBGVBaseItem* item = document.Items.Item(i);
-        if (auto* place = dynamic_cast<const bgv::TPzBGVPlaceObject*>(item))
-            depths[place->Depth] = place->SourceObjectID;
-        else if (dynamic_cast<const bgv::TPzBGVShowFrame*>(item))
-            for (int32_t object : depths)
-                for (int k = document.Items.Count() - 1; object != -1 && k >= 0; --k)
-                    if (auto* shape = dynamic_cast<const bgv::TPzBGVShape*>(document.Items.Item(k));
-                        shape && shape->ObjectID == object) {
-                        bgv::DrawShape(*shape, canvas);
-                        break;
-                    }
-    }
-    return canvas;
-}
-
 TEST_F(DemoGame, SplashAndAboutAnimationsDrawACard)
 {
     for (TPzBGVDocument* animation : {&Project().Splash2, &Project().About2}) {
-        const bgv::TPzBGVClass& document = animation->Document;
+        bgv::TPzBGVClass& document = animation->Document;
         ASSERT_FALSE(document.Empty());
-        const graphics::TBitmap32 canvas = Play(document);
+        graphics::TBitmap32 canvas;
+        bgv::TPzBGVPlayer player;
+        player.SetCanvas(&canvas);
+        player.SetDocument(&document);
+        player.Play();
         ASSERT_GT(canvas.Width(), 300);
         ASSERT_GT(canvas.Height(), 200);
         EXPECT_EQ(canvas.Pixel(0, 0) >> 24, 0u) << "rounded corners stay transparent";
