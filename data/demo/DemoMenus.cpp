@@ -1,0 +1,123 @@
+// The toolbar and the popup menu. Each placement has its own records: the toolbar gets the
+// "Game" and "Help" menus around buttons for what a player does most, the popup menu the same
+// commands in reach of the pointer.
+#include "DemoContent.h"
+
+#include "package/JigsawProject2.h"
+
+namespace demo {
+
+namespace {
+
+// Command numbers of the game's dispatcher.
+enum Command : int32_t {
+    kNone = -1,
+    kOpenGame = 1,
+    kSaveGame = 2,
+    kExit = 3,
+    kAbout = 5,
+    kPreview = 6,
+    kSolve = 7,
+    kSound = 8,
+    kHint = 10,
+    kHighScores = 12,
+    kNewGame = 15,
+    kSavePicture = 21,
+    kDifficulty = 23,
+    kPause = 24,
+    kGhost = 27,
+};
+
+struct TEntry {
+    const char* name;
+    const char* caption;
+    int32_t command;
+    std::vector<TEntry> children = {};
+};
+
+const TEntry kSeparator{"Separator", "-", kNone};
+
+const TEntry kGameMenu{"Game", "&Game", kNone, {
+    {"NewGame", "&New game", kNewGame},
+    {"OpenGame", "&Open game...", kOpenGame},
+    {"SaveGame", "&Save game...", kSaveGame},
+    kSeparator,
+    {"Difficulty", "&Difficulty...", kDifficulty},
+    {"SavePicture", "Save &picture...", kSavePicture},
+    kSeparator,
+    {"Exit", "E&xit", kExit}}};
+
+const TEntry kHelpMenu{"Help", "&Help", kNone, {
+    {"HighScores", "&High scores", kHighScores},
+    kSeparator,
+    {"About", "&About", kAbout}}};
+
+const std::vector<TEntry> kToolbar = {
+    kGameMenu,
+    {"NewGame", "New game", kNewGame},
+    {"Hint", "Hint", kHint},
+    {"Solve", "Solve", kSolve},
+    {"Pause", "Pause", kPause},
+    {"Ghost", "Ghost", kGhost},
+    {"Preview", "Preview", kPreview},
+    {"Sound", "Sound", kSound},
+    kHelpMenu};
+
+const std::vector<TEntry> kPopup = {
+    {"NewGame", "&New game", kNewGame},
+    {"Hint", "&Hint", kHint},
+    {"Solve", "&Solve", kSolve},
+    {"Pause", "&Pause", kPause},
+    kSeparator,
+    {"Ghost", "&Ghost picture", kGhost},
+    {"Preview", "P&review window", kPreview},
+    kSeparator,
+    {"Game", "&Game", kNone, {
+        {"OpenGame", "&Open game...", kOpenGame},
+        {"SaveGame", "&Save game...", kSaveGame},
+        {"Difficulty", "&Difficulty...", kDifficulty},
+        {"SavePicture", "Save &picture...", kSavePicture}}},
+    kHelpMenu,
+    kSeparator,
+    {"Exit", "E&xit", kExit}};
+
+class TMenuMaker {
+public:
+    explicit TMenuMaker(package::TMenuTree& tree) : tree_(tree) {}
+
+    void Add(const std::vector<TEntry>& entries, uint8_t placement)
+    {
+        for (const TEntry& entry : entries)
+            tree_.push_back(Make(entry, placement, 0));
+    }
+
+private:
+    std::unique_ptr<package::TMenuExRec> Make(const TEntry& entry, uint8_t placement, uint32_t parent)
+    {
+        auto item = std::make_unique<package::TMenuExRec>();
+        item->id = nextId_++; // fixed IDs keep the build reproducible
+        item->parentId = parent;
+        item->placement = placement;
+        item->name = entry.name;
+        item->caption = entry.caption;
+        item->script.SetID(entry.command);
+        for (const TEntry& child : entry.children)
+            item->children.push_back(Make(child, placement, item->id));
+        return item;
+    }
+
+    package::TMenuTree& tree_;
+    uint32_t nextId_ = 1;
+};
+
+} // namespace
+
+void AddMenus(package::TJigsawProject2& project)
+{
+    project.Menus.clear();
+    TMenuMaker maker(project.Menus);
+    maker.Add(kToolbar, package::TMenuExRec::kToolbar);
+    maker.Add(kPopup, package::TMenuExRec::kPopupMenu);
+}
+
+} // namespace demo

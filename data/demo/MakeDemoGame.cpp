@@ -1,0 +1,69 @@
+// Writes the built-in demo game's project file:
+//     make_demo_game PHOTO_FOLDER TEMPLATE_LIBRARY VERSION OUT.prj
+// Everything in it is made here: converted photographs, drawn wallpapers, icon and
+// animations, synthesized sounds and music, and the menus.
+#include "DemoContent.h"
+
+#include "graphics/Bitmap32.h"
+#include "graphics/JpegCodec.h"
+#include "package/JigsawProject2.h"
+#include "rtl/MemoryStream.h"
+#include "rtl/SafeFile.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+void Configure(package::TJigsawProject2& project)
+{
+    using Project = package::TJigsawProject2;
+    // Texts of the package are 8-bit Latin-1, so a plain hyphen rather than a dash.
+    project.Title.text = "Vellacort Jigsaw - Nature";
+    project.WindowStyle = 20;  // a themed window with toolbar and status bar
+    project.PictureOrder = 0;  // the player chooses, with previews
+    project.CountDown = 0;     // the clock counts up
+    project.TimeLimit = 0;
+    project.RotationOff = 0;   // pieces come turned
+    // High scores on (bit 0 clear), entered in the name dialog; the ghost picture hidden at
+    // start (its command shows it), the preview window shown.
+    project.OptionFlags = Project::kPreviewAtStart;
+    project.HighscoreEntryPage = {};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv); // fonts for the animations' text
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: make_demo_game PHOTO_FOLDER TEMPLATE_LIBRARY VERSION OUT.prj\n");
+        return 2;
+    }
+    try {
+        package::TJigsawProject2 project;
+        project.TemplateLibraryPath = argv[2];
+        Configure(project);
+        demo::AddPuzzlePictures(project, argv[1]);
+        demo::AddWallpapers(project);
+        demo::AddSounds(project);
+        demo::AddMenus(project);
+        project.Icon = demo::DrawIcon();
+        const package::TBMPData& first = project.Pictures.front();
+        const QImage photo = graphics::DecodeJPEG(first.data).AsImage().copy();
+        demo::AddAnimations(project, photo, argv[3]);
+
+        rtl::TMemoryStream stream;
+        project.SaveToStream(stream);
+        rtl::WriteFileReplacing(argv[4], stream.Bytes());
+        std::printf("%s: %zu bytes, %d pictures, %d wallpapers, %zu sounds\n", argv[4],
+                    static_cast<size_t>(stream.Size()), project.PuzzlePictureCount(),
+                    project.WallpaperCount(), project.Sounds.size());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "make_demo_game: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
