@@ -326,3 +326,38 @@ TEST_F(HighScoreEntryTest, ClosingTheWindowGivesNoName)
 }
 
 } // namespace
+
+namespace {
+
+// The demo game's own pages: they lead to each other inside the window and their links run
+// the game's commands.
+TEST_F(PageWindowTest, DemoPagesLeadToEachOtherAndRunCommands)
+{
+    package::THighScore scores;
+    scores.AddEntry({"Ann", 754, 0});
+    html::TPageValues values;
+    values.highScore = &scores;
+    values.currentBitmapName = "Dune";
+    window->SetValues(values);
+    window->SetPageFolder(QStringLiteral(JIGSAW_PAGES_DIR "/"));
+    QSignalSpy complete(window.get(), &html::TfrmHTML::OnComplete);
+    window->ShowPage("welcome.html", values, false);
+    ASSERT_TRUE(complete.wait(kTimeout));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Welcome to Vellacort Jigsaw"));
+
+    Evaluate(*window, QStringLiteral("document.querySelector('a[href=\"ACT_PLAY_2\"]').click()"));
+    ASSERT_TRUE(WaitForCommands(1));
+    EXPECT_EQ(commands.back().id, 14);
+    EXPECT_EQ(commands.back().params.Items(0).AsInteger(), 2);
+
+    Evaluate(*window, QStringLiteral("document.querySelector('[data-page=\"highscores.html\"]').click()"));
+    ASSERT_TRUE(complete.wait(kTimeout));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Best times"));
+    const QString table = Evaluate(*window, QStringLiteral("document.querySelector('table').innerText")).toString();
+    EXPECT_TRUE(table.contains(QStringLiteral("Ann"))) << table.toStdString();
+    EXPECT_TRUE(table.contains(QStringLiteral("00:12:34")));
+    EXPECT_FALSE(table.contains(QStringLiteral("HIGHSCORE_")));
+    EXPECT_EQ(commands.size(), 1u); // moving between pages runs no command
+}
+
+} // namespace
