@@ -1,0 +1,33 @@
+#include "html/PageValues.h"
+
+namespace html {
+
+QString ClockText(int32_t seconds)
+{
+    return QString::asprintf("%.2d:%.2d:%.2d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
+
+std::vector<std::pair<QString, QString>> Placeholders(const TPageValues& values)
+{
+    std::vector<std::pair<QString, QString>> result;
+    const QString blank(QLatin1Char(' '));
+    if (values.highScore) {
+        for (int n = 0; n < package::THighScore::kShown; ++n) {
+            const auto entry = values.highScore->GetEntry(values.level, n);
+            const bool empty = entry.time == -1;
+            const QString index = QString::number(n);
+            result.emplace_back(QStringLiteral("HIGHSCORE_NAME_") + index,
+                                empty || entry.name.empty() ? blank
+                                                            : QString::fromStdString(entry.name));
+            result.emplace_back(QStringLiteral("HIGHSCORE_TIME_") + index,
+                                empty ? blank : ClockText(entry.time));
+        }
+    }
+    result.emplace_back(QStringLiteral("CURRENT_TIME"), ClockText(values.timerCount));
+    result.emplace_back(QStringLiteral("CURRENT_BITMAP_NAME"),
+                        QString::fromStdString(values.currentBitmapName));
+    result.emplace_back(QStringLiteral("CURRENT_NAME"), QString::fromStdString(values.currentName));
+    return result;
+}
+
+} // namespace html

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "package/HighScore.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace html {
+
+// The game's values a page shows in place of its placeholders.
+struct TPageValues {
+    const package::THighScore* highScore = nullptr; // not owned; none leaves HIGHSCORE_ as is
+    uint8_t level = 0;                              // which table: 0 Easy .. 3 Very Easy
+    int32_t timerCount = 0;                         // seconds
+    std::string currentBitmapName;
+    std::string currentName;
+};
+
+// Seconds as "hh:mm:ss"; the hours may take more than two digits.
+QString ClockText(int32_t seconds);
+
+// (placeholder, value) in the order they are replaced: the high-score entries first (only
+// with a table), then the current values.
+std::vector<std::pair<QString, QString>> Placeholders(const TPageValues& values);
+
+} // namespace html

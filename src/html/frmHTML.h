@@ -1,0 +1,72 @@
+#pragma once
+
+#include "html/HTMLEventSink.h"
+#include "html/PageValues.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+class QWebEngineView;
+
+namespace html {
+
+class THTMLPage;
+class TPageReport;
+
+// The window that shows a game's HTML page. After each load it fills the placeholders, hooks
+// the clicks of links and buttons (each becomes a command through the sink), grows to fit the
+// page within the screen, takes the page's title as caption and raises OnComplete.
+// Nothing of the web engine is started before the first window is made.
+class TfrmHTML : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmHTML(QWidget* owner = nullptr);
+    ~TfrmHTML() override;
+
+    // Values for the placeholders of the next page; the high-score table is not owned.
+    void SetValues(const TPageValues& values) { values_ = values; }
+    const TPageValues& Values() const { return values_; }
+
+    // Replaces the default reaction to a clicked command (-1 closes, others run the command).
+    void SetCustomExecuteEvent(THTMLEventSink::TExecuteEvent event);
+
+    // Where page names without a folder are looked up; see html::PageFolder.
+    void SetPageFolder(const QString& folder) { pageFolder_ = folder; }
+    const QString& PageFolder() const { return pageFolder_; }
+
+    void Navigate(const QString& path);
+
+    // The show-page command: text is "page" or "page,width,height". An invalid width or
+    // height raises EConvertError before anything is shown. Modal (during the start-up
+    // action) blocks until the page is closed or ended by EndModal.
+    void ShowPage(const std::string& text, const TPageValues& values, bool modal);
+    // Ends a page shown modally with OK; a page shown without blocking stays.
+    void EndModal();
+    void CentreOnScreen();
+
+    QWebEngineView& View() { return *view_; }
+    THTMLPage& Page() { return *page_; }
+    THTMLEventSink& Sink() { return *sink_; }
+
+Q_SIGNALS:
+    void OnComplete();
+
+private:
+    void DefaultExecute(package::TScriptItem& item);
+    void LoadFinished(bool ok);
+    void PageDone(int serial, int scrollWidth, int scrollHeight, const QString& title);
+
+    std::unique_ptr<THTMLEventSink> sink_;
+    std::unique_ptr<TPageReport> report_;
+    std::unique_ptr<QWebEngineView> view_; // destroyed first: its page holds the two above
+    THTMLPage* page_;                      // owned by the view
+    TPageValues values_;
+    QString pageFolder_;
+    int loadSerial_ = 0;
+    bool modal_ = false;
+};
+
+} // namespace html
