@@ -27,10 +27,14 @@ void Configure(package::TJigsawProject2& project)
     project.CountDown = 0;     // the clock counts up
     project.TimeLimit = 0;
     project.RotationOff = 0;   // pieces come turned
-    // High scores on (bit 0 clear), entered in the name dialog; the ghost picture hidden at
-    // start (its command shows it), the preview window shown.
+    // High scores on (bit 0 clear), entered on the game's own page; the ghost picture hidden
+    // at start (its command shows it), the preview window shown.
     project.OptionFlags = Project::kPreviewAtStart;
-    project.HighscoreEntryPage = {};
+    project.HighscoreEntryPage = {1, 0, "entry.html", 520, 300};
+    // The welcome page (beside the game executable) greets the player at start.
+    package::TScriptItem& welcome = project.StartupAction.AddScript();
+    welcome.SetID(13);
+    package::AddText(welcome, "welcome.html");
 }
 
 } // namespace

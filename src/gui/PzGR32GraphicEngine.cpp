@@ -109,7 +109,9 @@ void TPzGR32GraphicEngine::DestroySurface()
 void TPzGR32GraphicEngine::SetSize(int width, int height)
 {
     platform::TPzSurface& surface = Surface();
-    if (width == surface.Width() && height == surface.Height())
+    // A control laid over its parent may have its size already; the back buffer is what counts.
+    const TBitmap32& current = surface.Buffer();
+    if (width == current.Width() && height == current.Height() && width == surface.Width() && height == surface.Height())
         return;
     ScratchBitmap().SetSize(width, height);
     ScratchBitmap().Clear(graphics::clTransparent32);

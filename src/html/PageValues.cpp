@@ -1,11 +1,17 @@
 #include "html/PageValues.h"
 
+#include "services/ClockText.h"
+
 namespace html {
+
+namespace {
 
 QString ClockText(int32_t seconds)
 {
-    return QString::asprintf("%.2d:%.2d:%.2d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return QString::fromStdString(services::ClockText(seconds));
 }
+
+} // namespace
 
 std::vector<std::pair<QString, QString>> Placeholders(const TPageValues& values)
 {

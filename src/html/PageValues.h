@@ -20,9 +20,6 @@ struct TPageValues {
     std::string currentName;
 };
 
-// Seconds as "hh:mm:ss"; the hours may take more than two digits.
-QString ClockText(int32_t seconds);
-
 // (placeholder, value) in the order they are replaced: the high-score entries first (only
 // with a table), then the current values.
 std::vector<std::pair<QString, QString>> Placeholders(const TPageValues& values);

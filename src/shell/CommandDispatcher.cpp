@@ -45,6 +45,7 @@ bool TCommandDispatcher::Running() const
 void TCommandDispatcher::Execute(QObject* sender, int32_t command, const package::TScriptParameter& parameters)
 {
     Run(sender, command, parameters);
+    window_.EndHtmlPageAfterCommand();
 }
 
 void TCommandDispatcher::Run(QObject* sender, int32_t command, const package::TScriptParameter& parameters)
@@ -64,6 +65,7 @@ void TCommandDispatcher::Run(QObject* sender, int32_t command, const package::TS
     case cmOpenHidden:
     case cmOpen: OpenDocument(parameters); break;
     case cmHighScores: session.ShowHighScores(); break;
+    case cmShowPage: window_.ShowHtmlPage(parameters); break;
     case cmPlayPicture:
         if (parameters.Count() > 0)
             session.PlayPictureNumber(parameters.Items(0).AsInteger());

@@ -3,6 +3,8 @@
 #include "app/PzCustomJigsawApplication.h"
 #include "engine/JigsawFile.h"
 #include "gui/PzGR32GraphicEngine.h"
+#include "html/HighScoreEntry.h"
+#include "html/PageRequest.h"
 #include "package/JigsawProject2.h"
 #include "package/PackagedProject.h"
 #include "rtl/Exceptions.h"
@@ -47,6 +49,11 @@ TGameSession::TGameSession(TfrmMain& window) : window_(window)
     winTimer_.setInterval(100);
     connect(&winTimer_, &QTimer::timeout, this, &TGameSession::GameWon);
     AskHighScoreName = [this]() -> std::optional<std::string> {
+        const package::TCustomHighscoreEntryDlg& page = window_.Project()->HighscoreEntryPage;
+        if (page.enabled) {
+            const QString file = html::ResolvePage(window_.HtmlFolder(), ToQt(page.pageFile));
+            return html::EnterHighScoreName(file, QSize(page.width, page.height), window_.PageValues());
+        }
         TfmBestTopTen entry(&window_);
         entry.SetName(ToQt(playerName_));
         entry.exec();
@@ -129,6 +136,7 @@ void TGameSession::PlayPicture()
     window_.hide();
     if (currentPictureIndex_ != -1 && !StartGame(nullptr, currentPictureIndex_))
         return;
+    window_.HideHtmlPage();
     window_.show();
     window_.Application().Run();
 }
@@ -233,6 +241,7 @@ void TGameSession::PlayPictureNumber(int n)
     currentPictureIndex_ = index;
     if (!StartGame(nullptr, index))
         return;
+    window_.HideHtmlPage();
     window_.SetCloseHtmlAfterCommand(true);
     window_.show();
     window_.Application().Run();

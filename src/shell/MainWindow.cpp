@@ -3,6 +3,9 @@
 #include "app/PzCustomJigsawApplication.h"
 #include "graphics/IcoCodec.h"
 #include "gui/PzGR32GraphicEngine.h"
+#include "html/PageRequest.h"
+#include "html/PageValues.h"
+#include "html/frmHTML.h"
 #include "package/HighScore.h"
 #include "package/JigsawProject2.h"
 #include "package/PackagedProject.h"
@@ -151,6 +154,7 @@ TfrmMain::~TfrmMain()
     SaveHighScores();
     application_->Reset();
     application_->SetClientArea(nullptr);
+    htmlWindow_.reset();
     dispatcher_.reset();
     session_.reset();
     Engine().DestroySurface();
@@ -206,12 +210,56 @@ void TfrmMain::OpenProject(const std::string&, bool)
     session_->RebuildPuzzlePictures();
 }
 
-std::string TfrmMain::HtmlFolder() const
+QString TfrmMain::HtmlFolder() const
 {
-    if (packageInExecutable_ || arguments_.positional.empty())
-        return programFolder_;
-    const std::string& pages = arguments_.positional.size() == 3 ? arguments_.positional[2] : arguments_.positional[0];
-    return QFileInfo(ToQt(pages)).absolutePath().toStdString() + "/";
+    QStringList arguments;
+    for (const std::string& argument : arguments_.positional)
+        arguments << ToQt(argument);
+    return html::PageFolder(QCoreApplication::applicationFilePath(), arguments, packageInExecutable_);
+}
+
+html::TPageValues TfrmMain::PageValues() const
+{
+    html::TPageValues values;
+    values.highScore = highScores_.get();
+    values.level = session_->Level();
+    values.timerCount = application_->GameTime();
+    values.currentBitmapName = application_->PictureName();
+    values.currentName = session_->PlayerName();
+    return values;
+}
+
+void TfrmMain::ShowHtmlPage(const package::TScriptParameter& parameters)
+{
+    if (htmlWindow_)
+        htmlWindow_->hide();
+    if (parameters.Count() != 1)
+        return;
+    closeHtmlAfterCommand_ = true;
+    const package::TScriptParam& page = parameters.Items(0);
+    if (page.kind != package::TScriptParam::kText)
+        return;
+    if (!htmlWindow_) {
+        htmlWindow_ = std::make_unique<html::TfrmHTML>(this);
+        htmlWindow_->SetPageFolder(HtmlFolder());
+    }
+    try {
+        htmlWindow_->ShowPage(page.AsText(), PageValues(), inStartupAction_);
+    } catch (const std::exception& error) {
+        QMessageBox::critical(this, windowTitle(), ToQt(error.what()));
+    }
+}
+
+void TfrmMain::HideHtmlPage()
+{
+    if (htmlWindow_ && htmlWindow_->isVisible() && !inStartupAction_)
+        htmlWindow_->hide();
+}
+
+void TfrmMain::EndHtmlPageAfterCommand()
+{
+    if (htmlWindow_ && htmlWindow_->isVisible() && closeHtmlAfterCommand_)
+        htmlWindow_->EndModal();
 }
 
 std::string TfrmMain::HighScorePath() const

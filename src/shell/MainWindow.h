@@ -20,10 +20,15 @@ class TPzJigsawApplication;
 namespace gui {
 class TPzGR32GraphicEngine;
 }
+namespace html {
+class TfrmHTML;
+struct TPageValues;
+}
 namespace package {
 class TActionItem;
 class THighScore;
 class TJigsawProject2;
+class TScriptParameter;
 }
 
 namespace shell {
@@ -70,7 +75,9 @@ public:
     const std::string& ProgramFolder() const { return programFolder_; }
     bool PackageInExecutable() const { return packageInExecutable_; }
     // The folder the game's HTML pages are looked up in, with a trailing separator.
-    std::string HtmlFolder() const;
+    QString HtmlFolder() const;
+    // What the pages show in place of their placeholders.
+    html::TPageValues PageValues() const;
 
     bool Initialising() const { return initialising_; }
     bool InStartupAction() const { return inStartupAction_; }
@@ -93,6 +100,14 @@ public:
     void CloseWithoutConfirmation();
     void ShowHelp();
     void ShowAbout();
+
+    // The show-page command: "page[,width,height]" as the one text parameter. The page window
+    // is made on first use and is modal while the start-up action runs.
+    void ShowHtmlPage(const package::TScriptParameter& parameters);
+    // Hides the page window when it shows, except during the start-up action.
+    void HideHtmlPage();
+    // After every command: a page shown modally ends when a command asked for it.
+    void EndHtmlPageAfterCommand();
 
     // Writes the window to a PNG file; false when it could not be written.
     bool SaveScreenshot(const QString& path);
@@ -132,6 +147,7 @@ private:
     TPlayAreaHost* playArea_ = nullptr; // a child
     std::array<QLabel*, kStatusPanels> statusPanels_{};
     std::unique_ptr<package::TJigsawProject2> project_;
+    std::unique_ptr<html::TfrmHTML> htmlWindow_; // made when a page is first shown
     std::unique_ptr<TGameSession> session_;
     std::unique_ptr<TCommandDispatcher> dispatcher_;
 };

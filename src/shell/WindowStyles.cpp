@@ -20,8 +20,9 @@ void ApplyWorkAreaStyle(TfrmMain& window, const package::TJigsawProject2&)
     QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (screen)
         window.setGeometry(screen->availableGeometry());
-    // The client size is needed now, before the window shows: the pieces are scattered over it.
-    window.layout()->activate();
+    // The client size is needed now, before the window shows: the pieces are scattered over
+    // it. A hidden window's layout does not run by itself, so it is laid out here.
+    window.layout()->setGeometry(QRect(QPoint(0, 0), window.size()));
     gui::TPzGR32GraphicEngine& engine = window.Engine();
     engine.SetAlign(platform::TAlign::Client);
     engine.SetSize(window.PlayArea().width(), window.PlayArea().height());

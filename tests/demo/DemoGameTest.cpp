@@ -74,8 +74,13 @@ TEST_F(DemoGame, SettingsForAFirstGame)
     EXPECT_EQ(p.OptionFlags & TJigsawProject2::kHighScoresOff, 0);
     EXPECT_EQ(p.OptionFlags & TJigsawProject2::kGhostAtStart, 0);
     EXPECT_NE(p.OptionFlags & TJigsawProject2::kPreviewAtStart, 0);
-    EXPECT_EQ(p.HighscoreEntryPage.enabled, 0);
-    EXPECT_EQ(p.StartupAction.ScriptCount(), 0);
+    // Names are entered on the game's own page; the welcome page greets the player.
+    EXPECT_EQ(p.HighscoreEntryPage.enabled, 1);
+    EXPECT_EQ(p.HighscoreEntryPage.pageFile, "entry.html");
+    ASSERT_EQ(p.StartupAction.ScriptCount(), 1);
+    EXPECT_EQ(p.StartupAction.Scripts(0).ID(), 13);
+    ASSERT_EQ(p.StartupAction.Scripts(0).Parameter().Count(), 1);
+    EXPECT_EQ(p.StartupAction.Scripts(0).Parameter().Items(0).AsText(), "welcome.html");
     // The starting range sits in one difficulty band and one high-score level.
     EXPECT_EQ(p.PieceCountMin, 25);
     EXPECT_EQ(p.PieceCountMax, 50);

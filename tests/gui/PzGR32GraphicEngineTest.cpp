@@ -57,6 +57,11 @@ TEST_F(EngineTest, SetSizeFillsANewSizeWithTheWorkspaceColourAndKeepsTheSameSize
     EXPECT_EQ(Buffer().Height(), 200);
     EXPECT_EQ(Buffer().Pixel(5, 5), workspace);
     EXPECT_EQ(engine.ScratchBitmap().Width(), 120);
+    // A control that its parent's layout already gave the size still gets a buffer of it.
+    Surface().SetControlSize(300, 150);
+    engine.SetSize(300, 150);
+    EXPECT_EQ(Buffer().Width(), 300);
+    EXPECT_EQ(Buffer().Height(), 150);
 }
 
 TEST_F(EngineTest, OnlyTheOutermostUpdateRepaintsAndOnlyWhatWasDrawn)
