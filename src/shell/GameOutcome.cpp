@@ -4,6 +4,7 @@
 
 #include "app/PzCustomJigsawApplication.h"
 #include "package/HighScore.h"
+#include "services/PzThreadTimer.h"
 #include "package/JigsawProject2.h"
 #include "services/ClockText.h"
 #include "shell/CommandDispatcher.h"
@@ -34,6 +35,9 @@ bool HighScoresOff(const package::TJigsawProject2& project)
 
 void TGameSession::PuzzleFinished()
 {
+    // The time of a finished puzzle stands still: it is the time the win dialog and the
+    // high-score table show.
+    window_.Application().ClockTimer().SetEnabled(false);
     window_.Application().SetFrozen(true);
     if (!winTimer_.isActive())
         winTimer_.start();

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The built demo game played as a person plays it, on an X server of its own: choose a picture,
+# leave the welcome page, solve the puzzle with the toolbar's Solve, and see the win dialog and a
+# screenshot that is not blank.
+#     demo_end_to_end.sh DEMO_GAME OUT_FOLDER
+set -euo pipefail
+game="$1"
+out="$2"
+mkdir -p "$out"
+export HOME="$out/home"
+mkdir -p "$HOME"
+
+display=":$((90 + RANDOM % 400))"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+player=""
+cleanup() {
+  [[ -n "$player" ]] && kill "$player" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY="$display"
+# A real window on that server, whatever the other tests run on.
+export QT_QPA_PLATFORM=xcb
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
+
+"$game" >"$out/game.log" 2>&1 &
+player=$!
+
+# Waits for a window whose title matches, at most 60 seconds; prints its id.
+window() {
+  for _ in $(seq 300); do
+    if id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [[ -n "$id" ]]; then
+      echo "$id"
+      return 0
+    fi
+    kill -0 "$player" 2>/dev/null || { echo "the game ended early" >&2; cat "$out/game.log" >&2; return 1; }
+    sleep 0.2
+  done
+  echo "no window '$1'" >&2
+  return 1
+}
+
+chooser=$(window "Choose Image to Play")
+xdotool windowfocus --sync "$chooser" key Down key Return
+welcome=$(window "Welcome to Vellacort Jigsaw")
+sleep 2
+# The page's "Lady Bird" link (where the page lays it out) plays that picture.
+eval "$(xdotool getwindowgeometry --shell "$welcome")"
+xdotool mousemove $((X + 358)) $((Y + 193)) click 1
+main=$(window "Vellacort Jigsaw - Nature")
+sleep 2
+import -window root "$out/board.png"
+
+# The toolbar's Solve button (where the demo's menus put it), then Yes to "Solve all pieces?".
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove $((X + 204)) $((Y + 14)) click 1
+sleep 2
+xdotool key Return
+window "Auto solve complete" >/dev/null
+sleep 1
+import -window root "$out/win.png"
+# A screenshot of a game is not one colour.
+colours=$(convert "$out/win.png" -format %k info:)
+echo "win dialog shown; the screen holds $colours colours"
+[[ "$colours" -gt 1000 ]]
