@@ -929,8 +929,10 @@ void TPzCustomJigsawBoard::PaintContent()
         if (p.Visible && !p.Picked && !p.Rotating && !p.Selected && !p.AutoMoving)
             DrawSprite(target, ox, oy, p, 255);
     });
+    // A held piece is drawn whole on top; drawing it selected beneath as well costs a full
+    // blend per piece when a whole selection is dragged.
     bottomToTop([&](TPiece& p) {
-        if (p.Visible && p.Selected)
+        if (p.Visible && p.Selected && !p.Picked)
             DrawSprite(target, ox, oy, p, kSelectedAlpha);
     });
     if (anyRotating) {
