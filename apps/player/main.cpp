@@ -58,15 +58,19 @@ void ScheduleOptions(const shell::TProgramArguments& arguments)
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vellacort Jigsaw"));
-    const shell::TProgramArguments arguments = shell::TProgramArguments::Parse(QCoreApplication::arguments());
+    // The options are read before the application object exists: --help needs no display.
+    QStringList commandLine;
+    for (int i = 0; i < argc; ++i)
+        commandLine << QString::fromLocal8Bit(argv[i]);
+    const shell::TProgramArguments arguments = shell::TProgramArguments::Parse(commandLine);
     if (arguments.help || !arguments.error.empty()) {
         if (!arguments.error.empty())
             std::fprintf(stderr, "%s\n\n", arguments.error.c_str());
         std::fputs(shell::TProgramArguments::Usage(), arguments.help ? stdout : stderr);
         return arguments.help ? 0 : 2;
     }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vellacort Jigsaw"));
 
     services::CurrentConfigScope config;
     skins::CurrentSkinScope skin;
