@@ -2,15 +2,24 @@
 
 #include "ToolCommands.h"
 
+#include "engine/JigsawFile.h"
 #include "engine/PieceMaker.h"
 #include "engine/RLE.h"
+#include "graphics/BmpCodec.h"
+#include "graphics/GifCodec.h"
+#include "graphics/JpegCodec.h"
 #include "graphics/PngCodec.h"
+#include "rtl/MemoryStream.h"
 #include "rtl/SafeFile.h"
 #include "services/PzFunc.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+
+#include <algorithm>
+#include <initializer_list>
+#include <new>
 
 const std::string& OptionValue(const std::vector<std::string>& args, size_t& i)
 {
@@ -50,13 +59,56 @@ std::string DefaultTemplatesPath()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("all.pzkt")).toStdString();
 }
 
-graphics::TBitmap32 ReadPicture(const std::string& path)
+std::vector<uint8_t> ReadFileBytes(const std::string& path)
 {
-    const QImage image(QString::fromStdString(path));
-    if (image.isNull())
-        throw rtl::Exception("Cannot read the picture " + path);
+    rtl::TMemoryStream file;
+    file.LoadFromFile(path);
+    return file.TakeBytes();
+}
+
+void ReportingFile(const std::string& path, const std::function<void()>& read)
+{
+    const auto named = [&](const std::string& message) {
+        // Messages of the file layer already name the file.
+        return message.find(path) == std::string::npos ? path + ": " + message : message;
+    };
+    try {
+        read();
+    } catch (const engine::EJigsawFileError& e) {
+        throw rtl::Exception(named(e.Cause().empty() ? e.message() : e.message() + " (" + e.Cause() + ")"));
+    } catch (const std::bad_alloc&) {
+        throw rtl::Exception(path + ": not enough memory to read the file");
+    } catch (const std::exception& e) {
+        throw rtl::Exception(named(e.what()));
+    }
+}
+
+graphics::TBitmap32 DecodePicture(const std::vector<uint8_t>& bytes)
+{
+    const auto starts = [&](std::initializer_list<uint8_t> magic) {
+        return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
+    };
+    if (starts({0xFF, 0xD8}))
+        return graphics::DecodeJPEG(bytes);
+    if (graphics::IsPNG(bytes))
+        return graphics::DecodePNG(bytes);
+    if (starts({'B', 'M'}))
+        return graphics::DecodeBMP(bytes);
+    if (starts({'G', 'I', 'F', '8'}))
+        return graphics::DecodeGIF(bytes).Frames.front().Bitmap;
+    QImage image;
+    if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size())) ||
+        !graphics::TBitmap32::ValidSize(image.width(), image.height()))
+        throw rtl::Exception("not a picture this tool can read");
     graphics::TBitmap32 bitmap;
     bitmap.Assign(image);
+    return bitmap;
+}
+
+graphics::TBitmap32 ReadPicture(const std::string& path)
+{
+    graphics::TBitmap32 bitmap;
+    ReportingFile(path, [&] { bitmap = DecodePicture(ReadFileBytes(path)); });
     return bitmap;
 }
 
@@ -70,7 +122,8 @@ std::unique_ptr<TGameCut> CutAsGame(const TGameCutOptions& options)
     auto cut = std::make_unique<TGameCut>();
     if (options.seed)
         services::StandardFunc().RandomSource().SetSeed(*options.seed);
-    cut->collection.LoadTemplatesFromFile(options.templates.empty() ? DefaultTemplatesPath() : options.templates);
+    const std::string templates = options.templates.empty() ? DefaultTemplatesPath() : options.templates;
+    ReportingFile(templates, [&] { cut->collection.LoadTemplatesFromFile(templates); });
     cut->collection.SourcePicture() = ReadPicture(options.picture);
     cut->collection.SetDifficulty(options.band);
     cut->collection.PrepareCut();

@@ -8,6 +8,7 @@
 #include "graphics/Bitmap32.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,16 @@ std::pair<int, int> ParseSize(const std::string& text, const std::string& option
 
 // all.pzkt beside the tool, where the build puts it.
 std::string DefaultTemplatesPath();
+
+// The bytes of a regular file of bounded size; anything else raises an error naming it.
+std::vector<uint8_t> ReadFileBytes(const std::string& path);
+// Runs read, which reads the named file; whatever it raises comes back as an rtl::Exception
+// whose message names the file and says what is wrong (the cause behind a saved game's
+// "Error", "not enough memory" for a failed allocation).
+void ReportingFile(const std::string& path, const std::function<void()>& read);
+// A JPEG, PNG, BMP or GIF (first frame) picture through the game's own decoders, with their
+// size limits; other formats through Qt.
+graphics::TBitmap32 DecodePicture(const std::vector<uint8_t>& bytes);
 graphics::TBitmap32 ReadPicture(const std::string& path);
 // Written beside the target, then renamed over it.
 void WritePNG(const graphics::TBitmap32& bitmap, const std::string& path);

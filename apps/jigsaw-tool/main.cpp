@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 
 #include <iostream>
+#include <new>
 
 namespace {
 
@@ -41,6 +42,9 @@ int main(int argc, char** argv)
             std::cerr << "jigsaw-tool " << command.name << ": " << e.message << "\nUsage: jigsaw-tool "
                       << command.usage << "\n";
             return 2;
+        } catch (const std::bad_alloc&) {
+            std::cerr << "jigsaw-tool " << command.name << ": not enough memory\n";
+            return 1;
         } catch (const std::exception& e) {
             std::cerr << "jigsaw-tool " << command.name << ": " << e.what() << "\n";
             return 1;

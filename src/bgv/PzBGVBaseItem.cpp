@@ -45,7 +45,7 @@ void TPzBGVBaseItem::LoadFromStream(rtl::TStream& stream)
         rtl::TMemoryStream packed;
         packed.SetSize(packedSize);
         stream.ReadBuffer(packed.Memory(), packedSize);
-        f.DecompressStream(packed, body); // corrupt data leaves it empty; ReadBody then fails
+        f.DecompressStream(packed, body, kMaxItemBodySize); // corrupt data leaves it empty; ReadBody then fails
     }
     body.SetPosition(0);
     ReadBody(body);

@@ -50,5 +50,8 @@ protected:
 // A body writes its length byte (0..254) and bytes, or 255, a 32-bit length and the body
 // compressed, when it is longer.
 constexpr int kCompressedBodyMarker = 255;
+// A compressed body that inflates beyond this is corrupt: an item's body is at most one
+// 32-bit picture, and a small document must not claim gigabytes.
+constexpr int64_t kMaxItemBodySize = int64_t(128) << 20;
 
 } // namespace bgv

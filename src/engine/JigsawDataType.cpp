@@ -2,6 +2,8 @@
 
 #include "rtl/Exceptions.h"
 
+#include <string>
+
 namespace engine {
 
 namespace {
@@ -101,7 +103,8 @@ void WriteRecords(const TJigsawArrayData& records, rtl::TStream& stream)
 TJigsawArrayData ReadRecords(rtl::TStream& stream, int64_t count)
 {
     if (count < 0 || count > stream.Remaining() / TJigsawPieceData::kSize)
-        throw rtl::EReadError();
+        throw rtl::EReadError("Stream read error: " + std::to_string(count) + " piece records claimed, " +
+                              std::to_string(stream.Remaining() / TJigsawPieceData::kSize) + " in the file");
     std::vector<uint8_t> bytes(static_cast<size_t>(count) * TJigsawPieceData::kSize);
     stream.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
     TJigsawArrayData records(static_cast<size_t>(count));

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace engine {
@@ -42,9 +43,10 @@ void TJigsawFile::Load(const std::string& fileName)
         throw EJigsawFileError("File:" + fileName + " is not found");
     std::unique_ptr<rtl::TFileStream> stream;
     try {
+        rtl::RequireRegularFile(fileName);
         stream = std::make_unique<rtl::TFileStream>(fileName, rtl::TFileStream::Mode::Read);
-    } catch (const std::exception&) {
-        throw EJigsawFileError(kGeneralError);
+    } catch (const std::exception& e) {
+        throw EJigsawFileError(kGeneralError, e.what());
     }
     LoadFromStream(*stream, fileName);
 }
@@ -55,8 +57,10 @@ void TJigsawFile::LoadFromStream(rtl::TStream& stream, const std::string& fileNa
         ReadFields(stream, fileName);
     } catch (const EJigsawFileError&) {
         throw;
-    } catch (const std::exception&) {
-        throw EJigsawFileError(kGeneralError);
+    } catch (const std::bad_alloc&) {
+        throw EJigsawFileError(kGeneralError, "not enough memory to read the file");
+    } catch (const std::exception& e) {
+        throw EJigsawFileError(kGeneralError, e.what());
     }
 }
 
@@ -81,7 +85,7 @@ void TJigsawFile::ReadFields(rtl::TStream& stream, const std::string& fileName)
     if (version >= 3) {
         const int32_t length = io.ReadInteger(stream);
         if (length < 0)
-            throw EJigsawFileError(kGeneralError);
+            throw EJigsawFileError(kGeneralError, "the program path has a negative length");
         ProgramPath = io.ReadChars(stream, length);
     }
     if (version >= 4)
@@ -91,7 +95,7 @@ void TJigsawFile::ReadFields(rtl::TStream& stream, const std::string& fileName)
         Cheats = io.ReadWord(stream);
     }
     if (columns < 0 || rows < 0)
-        throw EJigsawFileError(kGeneralError);
+        throw EJigsawFileError(kGeneralError, "the grid size is negative");
     Records = ReadRecords(stream, int64_t(columns) * rows);
 
     // Whatever follows the records is a picture in Windows bitmap form.

@@ -8,13 +8,21 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace engine {
 
 // The error of a saved game that cannot be read.
 class EJigsawFileError : public rtl::Exception {
 public:
-    using rtl::Exception::Exception;
+    explicit EJigsawFileError(const std::string& message, std::string cause = {})
+        : rtl::Exception(message), cause_(std::move(cause)) {}
+    // What lies behind the general "Error" (a cut-off file, a damaged picture), for tools;
+    // empty for the other messages, which say it themselves.
+    const std::string& Cause() const { return cause_; }
+
+private:
+    std::string cause_;
 };
 
 // A saved game (".jsw"): the grid size, the clock, the picture's package ID, the difficulty

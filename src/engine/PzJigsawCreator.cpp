@@ -84,7 +84,7 @@ void TPzJigsawPieceCollection::LoadTemplates(rtl::TStream& stream)
 void TPzJigsawPieceCollection::LoadTemplatesFromFile(const std::string& fileName)
 {
     rtl::TFileStream file(fileName, rtl::TFileStream::Mode::Read);
-    LoadTemplates(file);
+    rtl::NameFileInErrors(fileName, [&] { LoadTemplates(file); });
 }
 
 void TPzJigsawPieceCollection::SetTemplates(TTemplateSet set)

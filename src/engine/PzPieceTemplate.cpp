@@ -4,12 +4,17 @@
 #include "rtl/MemoryStream.h"
 #include "rtl/PzStreamFunc.h"
 
+#include <string>
+
 namespace engine {
 
 namespace {
 
 // Width, height, two image lengths and the flags: the least a template takes.
 constexpr int64_t kMinTemplateBytes = 7;
+// Far beyond any library (ours inflates to a few hundred KiB); a set that inflates further is
+// refused before it takes memory.
+constexpr int64_t kMaxTemplateSetSize = int64_t(64) << 20;
 
 } // namespace
 
@@ -22,8 +27,10 @@ TTemplateSet ReadTemplateSet(rtl::TStream& stream)
     packed.SetSize(length);
     stream.ReadBuffer(packed.Memory(), length);
     rtl::TMemoryStream data;
-    io.DecompressStream(packed, data);
-    data.SetPosition(0);
+    io.DecompressStream(packed, data, kMaxTemplateSetSize);
+    if (data.Size() == 0)
+        throw rtl::EReadError("Stream read error: the template set is damaged or inflates beyond " +
+                              std::to_string(kMaxTemplateSetSize >> 20) + " MiB");
 
     TTemplateSet set;
     const uint8_t classCount = io.ReadByte(data);

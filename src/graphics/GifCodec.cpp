@@ -47,6 +47,11 @@ TColor32 MapColor(const ColorMapObject* map, int index)
     return Color32(c.Red, c.Green, c.Blue);
 }
 
+// An LZW code of at least 3 bits stands for at most 4096 pixels, so a frame cannot hold more
+// pixels than this many per byte of the file; a few bytes claiming a huge frame are refused
+// before its raster is allocated.
+constexpr int64_t kMostPixelsPerByte = 4096 * 8 / 3;
+
 } // namespace
 
 TGifPicture DecodeGIF(std::span<const uint8_t> data)
@@ -97,6 +102,9 @@ TGifPicture DecodeGIF(std::span<const uint8_t> data)
         if (w <= 0 || h <= 0 || !TBitmap32::ValidSize(w, h) || pixelsSoFar > TBitmap32::kMaxPixels)
             throw EGIFError("GIF error: frame size " + std::to_string(w) + "x" + std::to_string(h) +
                             " is not supported");
+        if (int64_t(w) * h > int64_t(data.size()) * kMostPixelsPerByte)
+            throw EGIFError("GIF error: frame size " + std::to_string(w) + "x" + std::to_string(h) +
+                            " is more than the file can hold");
         const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
         if (!map)
             throw EGIFError("GIF error: a frame has no colour table");

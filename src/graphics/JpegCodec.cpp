@@ -49,6 +49,20 @@ void EmitMessage(j_common_ptr cinfo, int level)
     }
 }
 
+// A progressive picture needs about ten scans; a file that repeats scans thousands of times
+// would keep the decoder busy for minutes.
+constexpr int kMaxScans = 100;
+
+// Called by libjpeg while it reads; refuses a picture with more scans than any real one has.
+void MonitorProgress(j_common_ptr cinfo)
+{
+    if (!cinfo->is_decompressor || reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxScans)
+        return;
+    auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
+    std::snprintf(errors->message, sizeof errors->message, "the picture has more than %d scans", kMaxScans);
+    std::longjmp(errors->jump, 1);
+}
+
 // The byte order of a 0xAARRGGBB word in memory; libjpeg-turbo fills the alpha byte with 255.
 constexpr J_COLOR_SPACE kPixelColorSpace = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
@@ -66,6 +80,8 @@ public:
         errors_.message[0] = 0;
         jpeg_create_decompress(&cinfo_);
         cinfo_.mem->max_memory_to_use = kMaxWorkingMemory;
+        progress_.progress_monitor = MonitorProgress;
+        cinfo_.progress = &progress_;
     }
     ~Decompressor() { jpeg_destroy_decompress(&cinfo_); }
     Decompressor(const Decompressor&) = delete;
@@ -115,6 +131,7 @@ public:
 private:
     jpeg_decompress_struct cinfo_{};
     ErrorManager errors_{};
+    jpeg_progress_mgr progress_{};
     bool cmyk_ = false;
 };
 

@@ -17,6 +17,22 @@ uint32_t BigEndian32(std::span<const uint8_t> d, size_t at)
     return uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 | d[at + 3];
 }
 
+// Every chunk must fit in what remains of the file; libpng would otherwise allocate what a
+// length field claims (2 GiB for a 51-byte file) before noticing that the data is missing.
+bool ChunksFit(std::span<const uint8_t> d)
+{
+    size_t at = 8;
+    while (at + 8 <= d.size()) {
+        const uint32_t length = BigEndian32(d, at);
+        if (length > d.size() - at - 8 || d.size() - at - 8 - length < 4)
+            return false;
+        if (std::string(d.begin() + at + 4, d.begin() + at + 8) == "IEND")
+            return true;
+        at += 12 + size_t(length);
+    }
+    return at == d.size(); // cut off at a chunk boundary: libpng reports the missing end
+}
+
 } // namespace
 
 bool IsPNG(std::span<const uint8_t> data)
@@ -33,6 +49,8 @@ TBitmap32 DecodePNG(std::span<const uint8_t> data)
     if (width == 0 || height == 0 || !TBitmap32::ValidSize(width, height))
         throw EPNGError("PNG error: picture size " + std::to_string(width) + "x" + std::to_string(height) +
                         " is not supported");
+    if (!ChunksFit(data))
+        throw EPNGError("PNG error: a chunk is longer than the rest of the file");
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
                                                static_cast<qsizetype>(data.size()));
     QBuffer buffer(&bytes);

@@ -4,7 +4,10 @@
 #include "graphics/JpegCodec.h"
 #include "package/JigsawProject2.h"
 #include "package/StreamIO.h"
+#include "rtl/Exceptions.h"
 #include "rtl/PzStreamFunc.h"
+
+#include <string>
 
 namespace package {
 
@@ -19,6 +22,9 @@ void TExtJigsawImages::LoadFromStream(rtl::TStream& stream)
         const uint16_t tag = f.ReadWord(stream);
         const auto length = static_cast<uint32_t>(f.ReadInteger(stream));
         if (tag == kPictureEntryTag) {
+            if (Items.size() == kMaxEntries)
+                throw rtl::EReadError("The picture block holds more than " + std::to_string(kMaxEntries) +
+                                      " pictures");
             TExtJigsawImage& item = Items.emplace_back();
             item.ImageID = static_cast<uint32_t>(f.ReadInteger(stream));
             item.ImgType = f.ReadByte(stream);

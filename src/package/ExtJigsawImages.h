@@ -28,8 +28,12 @@ struct TExtJigsawImage {
 // The pictures of a game executable's picture block, for one load.
 class TExtJigsawImages {
 public:
-    // A block that does not start with 3240 loads nothing; a truncated one raises
-    // rtl::EReadError.
+    // More pictures than any game shows; a block with more is refused, since each one becomes
+    // a project picture with a fresh ID.
+    static constexpr size_t kMaxEntries = 10000;
+
+    // A block that does not start with 3240 loads nothing; a truncated one, or one of more
+    // than kMaxEntries pictures, raises rtl::EReadError.
     void LoadFromStream(rtl::TStream& stream);
     // Replaces the project's puzzle pictures with these (nothing happens without any).
     void AssignTo(TJigsawProject2& project) const;

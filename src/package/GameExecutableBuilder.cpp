@@ -27,12 +27,16 @@ bool EntryOf(const std::string& fileName, TImageFormat& format, std::vector<uint
     rtl::TMemoryStream file;
     file.LoadFromFile(fileName);
     // Each picture is loaded and saved again, so the block holds clean files of its format.
-    if (extension == "bmp") {
-        format = TImageFormat::ifBMP;
-        bytes = graphics::EncodeBMP(graphics::DecodeBMP(file.Bytes()));
-    } else {
-        format = TImageFormat::ifJPEG;
-        bytes = graphics::EncodeJPEG(graphics::DecodeJPEG(file.Bytes()));
+    try {
+        if (extension == "bmp") {
+            format = TImageFormat::ifBMP;
+            bytes = graphics::EncodeBMP(graphics::DecodeBMP(file.Bytes()));
+        } else {
+            format = TImageFormat::ifJPEG;
+            bytes = graphics::EncodeJPEG(graphics::DecodeJPEG(file.Bytes()));
+        }
+    } catch (const graphics::EGraphicsError& e) {
+        throw graphics::EGraphicsError(fileName + ": " + e.message());
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "rtl/MemoryStream.h"
 #include "rtl/SafeFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace package {
@@ -94,9 +95,15 @@ void THighScore::LoadFromStream(rtl::TStream& stream)
         io::ReadU32(stream); // the table's size; the entries say it again
         const uint32_t count = io::ReadU32(stream);
         stream.RequireRemaining(count * kSmallestEntry);
+        // Only the first ten of a level are ever shown or compared; the rest are passed over.
         std::vector<THighScoreData> list;
-        list.reserve(count);
+        list.reserve(std::min<uint32_t>(count, kShown));
         for (uint32_t i = 0; i < count; ++i) {
+            if (list.size() == kShown) {
+                io::Skip(stream, io::ReadU32(stream));
+                io::Skip(stream, 5);
+                continue;
+            }
             THighScoreData entry;
             entry.name = io::ReadLengthText(stream);
             entry.time = io::ReadI32(stream);
@@ -118,8 +125,8 @@ void THighScore::SaveToFile(const std::string& path) const
 void THighScore::LoadFromFile(const std::string& path)
 {
     rtl::TMemoryStream buffer;
-    buffer.LoadFromFile(path);
-    LoadFromStream(buffer);
+    buffer.LoadFromFile(path, kMaxFileSize);
+    rtl::NameFileInErrors(path, [&] { LoadFromStream(buffer); });
     changed_ = false;
 }
 

@@ -26,6 +26,8 @@ public:
     static constexpr int kShown = 10;
     static constexpr uint16_t kEndTag = 4320;
     static constexpr uint16_t kFirstLevelTag = 4321;
+    // Far more than ten entries of four levels with long names; a larger file is refused.
+    static constexpr int64_t kMaxFileSize = int64_t(16) << 20;
 
     // Entries with a level outside 0..3 are not stored.
     void AddEntry(const THighScoreData& entry);
@@ -39,6 +41,7 @@ public:
 
     void SaveToStream(rtl::TStream& stream) const;
     // A stream without the signature leaves the table as it was; a short one raises EReadError.
+    // Of each level's table only the first ten entries are kept.
     void LoadFromStream(rtl::TStream& stream);
     // Written through a temporary file in the same folder, renamed over the target.
     void SaveToFile(const std::string& path) const;

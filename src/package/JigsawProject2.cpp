@@ -31,14 +31,15 @@ std::unique_ptr<TMenuExRec> NewMenu(const std::string& text, int32_t command, ui
 
 // Gives every item with ID 0 of this level an ID, and does the same for the children of the
 // items it gave one. Children of items that already had an ID keep theirs, even 0.
-void AssignMenuIds(TMenuTree& tree, uint32_t parentId, const TJigsawProject2& project)
+void AssignMenuIds(TMenuTree& tree, uint32_t parentId, const TJigsawProject2& project,
+                   std::unordered_set<uint32_t>& taken)
 {
     for (const auto& item : tree) {
         if (item->id != 0)
             continue;
-        item->id = project.NewMenuID();
+        item->id = project.NewMenuID(taken);
         item->parentId = parentId;
-        AssignMenuIds(item->children, item->id, project);
+        AssignMenuIds(item->children, item->id, project, taken);
     }
 }
 
@@ -103,8 +104,9 @@ void TJigsawProject2::LoadFromStream(rtl::TStream& stream)
 
 void TJigsawProject2::LoadFromFile(const std::string& path)
 {
+    rtl::RequireRegularFile(path);
     rtl::TFileStream file(path, rtl::TFileStream::Mode::Read);
-    LoadFromStream(file);
+    rtl::NameFileInErrors(path, [&] { LoadFromStream(file); });
 }
 
 void TJigsawProject2::Assign(TJigsawProject2& source)
@@ -185,7 +187,8 @@ void TJigsawProject2::ApplyFixups()
             ButtonLinks.push_back(std::move(link));
         }
 
-    AssignMenuIds(Menus, 0, *this);
+    std::unordered_set<uint32_t> taken = MenuIDs();
+    AssignMenuIds(Menus, 0, *this, taken);
 
     if (SoundFormats.Count() == 0)
         for (const TWaveData& sound : Sounds) {
@@ -223,8 +226,23 @@ uint32_t TJigsawProject2::NewPictureID(TPictureKind kind) const
 
 uint32_t TJigsawProject2::NewMenuID() const
 {
+    std::unordered_set<uint32_t> taken = MenuIDs();
+    return NewMenuID(taken);
+}
+
+uint32_t TJigsawProject2::NewMenuID(std::unordered_set<uint32_t>& taken) const
+{
     services::StandardFunc().RandomSource().Randomize();
-    return DrawId([&](uint32_t id) { return id != 0 && !FindMenu(Menus, id); });
+    const uint32_t id = DrawId([&](uint32_t id) { return id != 0 && !taken.contains(id); });
+    taken.insert(id);
+    return id;
+}
+
+std::unordered_set<uint32_t> TJigsawProject2::MenuIDs() const
+{
+    std::unordered_set<uint32_t> ids;
+    ForEachMenu(Menus, [&](const TMenuExRec& item) { ids.insert(item.id); });
+    return ids;
 }
 
 uint32_t TJigsawProject2::NewSkinID() const

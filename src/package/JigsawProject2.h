@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace package {
@@ -108,6 +109,10 @@ public:
     TBMPData& AddPicture(TPictureKind kind, uint32_t id = 0);
     uint32_t NewPictureID(TPictureKind kind) const;
     uint32_t NewMenuID() const;
+    // The same for many new items at once: an ID in neither the tree nor taken, which gains
+    // it. Start taken from MenuIDs(), so each draw costs no walk of the tree.
+    uint32_t NewMenuID(std::unordered_set<uint32_t>& taken) const;
+    std::unordered_set<uint32_t> MenuIDs() const;
     uint32_t NewSkinID() const;
     uint32_t NewSkinButtonID() const;
     uint32_t NewButtonLinkID() const;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace package {
 
@@ -57,8 +58,10 @@ void TProjectStreamReader::Read(rtl::TStream& stream)
     project_.ClearListsForReading();
     TMemoryStream compressed(io::ReadBytes(stream, stream.Remaining()));
     TMemoryStream body;
-    // Data that does not inflate (or inflates beyond the limit) reads as an empty body.
-    rtl::StreamFunc().DecompressStream(compressed, body);
+    rtl::StreamFunc().DecompressStream(compressed, body, kMaxBodySize);
+    if (body.Size() == 0)
+        throw rtl::EReadError("Stream read error: the project body is damaged or inflates beyond " +
+                              std::to_string(kMaxBodySize >> 20) + " MiB");
     compressed.Clear();
     sawStartIndexes_ = false;
     ReadBody(body);

@@ -15,6 +15,10 @@ class TJigsawProject2;
 // layout and skip its extension bytes; unknown tags are skipped by their length.
 class TProjectStreamReader {
 public:
+    // A body that inflates beyond this is refused: a package's pictures and sounds fit in it
+    // many times over, and a small hostile stream cannot claim gigabytes.
+    static constexpr int64_t kMaxBodySize = int64_t(256) << 20;
+
     explicit TProjectStreamReader(TJigsawProject2& project) : project_(project) {}
 
     void Read(rtl::TStream& stream);

@@ -3,12 +3,41 @@
 #include "rtl/Exceptions.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+#include <new>
 
 namespace rtl {
+
+void RequireRegularFile(const std::string& path, int64_t maxSize)
+{
+    const QFileInfo info(QString::fromStdString(path));
+    if (!info.exists())
+        throw EFOpenError("Cannot open file \"" + path + "\". The file does not exist");
+    if (!info.isFile())
+        throw EFOpenError("Cannot open file \"" + path + "\". It is not a regular file");
+    if (info.size() > maxSize)
+        throw EFOpenError("Cannot open file \"" + path + "\". It is larger than " +
+                          std::to_string(maxSize >> 20) + " MiB");
+}
+
+void NameFileInErrors(const std::string& path, const std::function<void()>& read)
+{
+    try {
+        read();
+    } catch (const EReadError& e) {
+        throw EReadError(path + ": " + e.message());
+    } catch (const std::bad_alloc&) {
+        throw EReadError(path + ": not enough memory to read the file");
+    }
+}
 
 TFileStream::TFileStream(const std::string& path, Mode mode)
     : path_(path), file_(std::make_unique<QFile>(QString::fromStdString(path)))
 {
+    if (mode == Mode::Read)
+        RequireRegularFile(path, std::numeric_limits<int64_t>::max());
     QIODevice::OpenMode flags = QIODevice::ReadOnly;
     if (mode == Mode::ReadWrite)
         flags = QIODevice::ReadWrite;

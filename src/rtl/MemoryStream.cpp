@@ -77,8 +77,9 @@ void TMemoryStream::LoadFromStream(TStream& source)
     position_ = 0;
 }
 
-void TMemoryStream::LoadFromFile(const std::string& path)
+void TMemoryStream::LoadFromFile(const std::string& path, int64_t maxSize)
 {
+    RequireRegularFile(path, maxSize);
     TFileStream file(path, TFileStream::Mode::Read);
     LoadFromStream(file);
 }

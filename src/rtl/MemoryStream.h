@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rtl/FileStream.h"
 #include "rtl/Stream.h"
 
 #include <cstdint>
@@ -27,7 +28,8 @@ public:
     std::vector<uint8_t> TakeBytes();
 
     void LoadFromStream(TStream& source);
-    void LoadFromFile(const std::string& path);
+    // Only a regular file of at most maxSize bytes; anything else raises EFOpenError.
+    void LoadFromFile(const std::string& path, int64_t maxSize = kMaxReadFileSize);
     void SaveToStream(TStream& target) const;
     void SaveToFile(const std::string& path) const;
 

@@ -152,41 +152,69 @@ void TPzStreamFunc::CompressStream(const TMemoryStream& source, TMemoryStream& t
     target = TMemoryStream(std::move(out));
 }
 
-void TPzStreamFunc::DecompressStream(const TMemoryStream& source, TMemoryStream& target,
-                                     int64_t limit) const
+namespace {
+
+// Inflates all of in into out, which holds limit bytes, or with a null out only measures
+// (through a scratch buffer that is overwritten). Stops with false as soon as more than limit
+// bytes come out, or on corrupt or cut-off data; size is what came out.
+bool Inflate(const std::vector<uint8_t>& in, uint8_t* out, int64_t limit, int64_t& size)
 {
-    target.Clear();
-    const std::vector<uint8_t>& in = source.Bytes();
-    if (in.empty())
-        return;
+    const bool measure = out == nullptr;
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
-        return;
+        return false;
     z.next_in = const_cast<Bytef*>(in.data());
     z.avail_in = static_cast<uInt>(in.size());
-
-    // The buffer doubles as it fills, so a large inflation copies its bytes a few times only.
-    size_t step = std::max<size_t>(256, (in.size() + 255) / 256 * 256);
-    std::vector<uint8_t> out;
+    std::vector<uint8_t> scratch(measure ? 64 * 1024 : 0);
+    size = 0;
     int status = Z_OK;
     while (status == Z_OK) {
-        if (static_cast<int64_t>(out.size()) >= limit)
+        // One byte beyond the limit is room enough to tell that the data goes on.
+        const int64_t room = measure ? static_cast<int64_t>(scratch.size()) : limit - size;
+        if (!measure && room == 0) {
+            uint8_t extra;
+            z.next_out = &extra;
+            z.avail_out = 1;
+            status = inflate(&z, Z_NO_FLUSH);
+            if (z.avail_out == 0)
+                status = Z_BUF_ERROR; // the data is longer than the first pass said
             break;
-        const size_t produced = out.size();
-        step = std::max(step, produced);
-        out.resize(std::min<size_t>(produced + step, static_cast<size_t>(limit)));
-        z.next_out = out.data() + produced;
-        z.avail_out = static_cast<uInt>(out.size() - produced);
+        }
+        z.next_out = measure ? scratch.data() : out + size;
+        z.avail_out = static_cast<uInt>(std::min<int64_t>(room, 1 << 30));
+        const uInt before = z.avail_out;
         status = inflate(&z, Z_NO_FLUSH);
-        out.resize(out.size() - z.avail_out);
+        size += before - z.avail_out;
+        if (size > limit)
+            break;
         if (status == Z_BUF_ERROR && z.avail_in == 0)
             break; // input ended before the stream did
         if (status == Z_BUF_ERROR)
             status = Z_OK;
     }
     inflateEnd(&z);
-    if (status != Z_STREAM_END)
+    return status == Z_STREAM_END && size <= limit;
+}
+
+} // namespace
+
+void TPzStreamFunc::DecompressStream(const TMemoryStream& source, TMemoryStream& target,
+                                     int64_t limit) const
+{
+    target.Clear();
+    const std::vector<uint8_t>& in = source.Bytes();
+    if (in.empty() || in.size() > UINT32_MAX)
         return;
+    // The first pass only measures, so a bomb costs no memory and the buffer is allocated
+    // once at its exact size: no growth past the limit, no copy.
+    int64_t size = 0;
+    if (!Inflate(in, nullptr, limit, size))
+        return;
+    std::vector<uint8_t> out(static_cast<size_t>(size) + 1); // never empty, so data() is set
+    int64_t written = 0;
+    if (!Inflate(in, out.data(), size, written) || written != size)
+        return;
+    out.pop_back();
     target = TMemoryStream(std::move(out));
 }
 

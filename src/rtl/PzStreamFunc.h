@@ -33,7 +33,8 @@ public:
     // Integer n, then n bytes into target (resized to n), which is left at position 0.
     void ReadBlock(TStream& target, TStream& stream) const;
 
-    // Both leave the target empty on any failure and raise nothing.
+    // Both leave the target empty on any failure and raise nothing. Inflating stops as soon as
+    // the output passes limit; the target is allocated once, at its final size.
     void CompressStream(const TMemoryStream& source, TMemoryStream& target) const;
     void DecompressStream(const TMemoryStream& source, TMemoryStream& target,
                           int64_t limit = kMaxInflatedSize) const;

@@ -3,6 +3,7 @@
 #include "rtl/Exceptions.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace rtl {
@@ -15,10 +16,30 @@ int64_t TStream::Size()
     return size;
 }
 
+namespace {
+
+// The fixed text, then what was wrong: a reader's message then tells a cut-off file from a
+// length field that cannot be right.
+[[noreturn]] void ThrowShortRead(int64_t count, int64_t position, int64_t remaining)
+{
+    if (count < 0)
+        throw EReadError("Stream read error: a negative length at offset " + std::to_string(position));
+    throw EReadError("Stream read error: " + std::to_string(count) + " bytes needed at offset " +
+                     std::to_string(position) + ", " + std::to_string(std::max<int64_t>(remaining, 0)) +
+                     " left");
+}
+
+} // namespace
+
 void TStream::ReadBuffer(void* buffer, int64_t count)
 {
-    if (count < 0 || (count > 0 && Read(buffer, count) != count))
-        throw EReadError();
+    if (count < 0)
+        ThrowShortRead(count, Position(), Remaining());
+    if (count == 0)
+        return;
+    const int64_t read = Read(buffer, count);
+    if (read != count)
+        ThrowShortRead(count, Position() - read, read);
 }
 
 void TStream::WriteBuffer(const void* buffer, int64_t count)
@@ -47,7 +68,7 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count)
 void TStream::RequireRemaining(int64_t count)
 {
     if (count < 0 || count > Remaining())
-        throw EReadError();
+        ThrowShortRead(count, Position(), Remaining());
 }
 
 } // namespace rtl

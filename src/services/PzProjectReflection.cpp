@@ -61,6 +61,9 @@ QDomElement ObjectChild(const QDomElement& element, const std::string& name)
 // grows with the square of the depth, and no object graph comes near this.
 constexpr int kMaxDepth = 256;
 
+// A compressed value (a picture, an animation) that inflates beyond this is refused as corrupt.
+constexpr int64_t kMaxCompressedValue = int64_t(128) << 20;
+
 bool WithinDepth(const QByteArray& text)
 {
     QXmlStreamReader reader(text);
@@ -148,7 +151,7 @@ std::vector<uint8_t> TPzProjectReflection::DecompressText(const std::string& tex
     rtl::TMemoryStream compressed;
     rtl::StreamFunc().DecodeBase64(text, compressed);
     rtl::TMemoryStream plain;
-    rtl::StreamFunc().DecompressStream(compressed, plain);
+    rtl::StreamFunc().DecompressStream(compressed, plain, kMaxCompressedValue);
     return plain.TakeBytes();
 }
 

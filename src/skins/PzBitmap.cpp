@@ -336,17 +336,13 @@ uint8_t PictureKindOfFile(const std::string& fileName)
 
 namespace {
 
-// Picture files larger than this are refused rather than read into memory.
-constexpr int64_t kMaxPictureFile = int64_t(256) << 20;
-
-// Only regular files: a name from a game package must not make us read a device or a pipe.
+// Only regular files: a name from a game package must not make us read a device or a pipe
+// (which, like a missing name, loads nothing); an oversized file is refused.
 bool PictureFileExists(const std::string& fileName)
 {
-    const QFileInfo info(QString::fromStdString(fileName));
-    if (!info.exists() || !info.isFile())
+    if (!QFileInfo(QString::fromStdString(fileName)).isFile())
         return false;
-    if (info.size() > kMaxPictureFile)
-        throw graphics::EGraphicsError("Picture file " + fileName + " is too large");
+    rtl::RequireRegularFile(fileName);
     return true;
 }
 

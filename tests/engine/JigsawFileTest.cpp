@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace engine;
 
 namespace {
@@ -65,6 +67,17 @@ protected:
             file.Load(path);
         } catch (const EJigsawFileError& e) {
             return e.what();
+        }
+        return "loaded";
+    }
+    // What lies behind a general "Error".
+    static std::string LoadCause(const std::string& path)
+    {
+        TJigsawFile file;
+        try {
+            file.Load(path);
+        } catch (const EJigsawFileError& e) {
+            return e.Cause();
         }
         return "loaded";
     }
@@ -185,6 +198,7 @@ TEST_F(JigsawFileTest, BadFilesFailWithTheirMessages)
         const char* what;
         std::vector<uint8_t> bytes;
         std::string message;
+        std::string cause;
     };
     const auto bytesOf = [](rtl::TMemoryStream s) { return s.Bytes(); };
     std::vector<uint8_t> wrongMagic = bytesOf(Header(6, 1, 1));
@@ -203,17 +217,30 @@ TEST_F(JigsawFileTest, BadFilesFailWithTheirMessages)
     rtl::TMemoryStream shortRecords = Header(1, 2, 2);
     WriteRecords(Records(3), shortRecords);
     const Case cases[] = {
-        {"shorter than 20 bytes", {0xAF, 0x39, 0x01, 0x00, 6, 0, 0}, "Error"},
-        {"wrong magic", wrongMagic, "File:" + path + " is not a jigsaw file"},
-        {"version 7", bytesOf(std::move(v7)), "Not supported version"},
-        {"impossible grid", bytesOf(std::move(huge)), "Error"},
-        {"path longer than the file", bytesOf(std::move(longPath)), "Error"},
-        {"negative grid", bytesOf(std::move(negative)), "Error"},
-        {"records cut short", bytesOf(std::move(shortRecords)), "Error"},
+        {"shorter than 20 bytes", {0xAF, 0x39, 0x01, 0x00, 6, 0, 0}, "Error",
+         "Stream read error: 20 bytes needed at offset 0, 7 left"},
+        {"wrong magic", wrongMagic, "File:" + path + " is not a jigsaw file", ""},
+        {"version 7", bytesOf(std::move(v7)), "Not supported version", ""},
+        {"impossible grid", bytesOf(std::move(huge)), "Error",
+         "Stream read error: 4611686014132420609 piece records claimed, 0 in the file"},
+        {"path longer than the file", bytesOf(std::move(longPath)), "Error",
+         "Stream read error: 1073741824 bytes needed at offset 28, 0 left"},
+        {"negative grid", bytesOf(std::move(negative)), "Error", "the grid size is negative"},
+        {"records cut short", bytesOf(std::move(shortRecords)), "Error",
+         "Stream read error: 4 piece records claimed, 3 in the file"},
     };
     for (const Case& c : cases) {
         Write(path, c.bytes);
         EXPECT_EQ(LoadError(path), c.message) << c.what;
+        EXPECT_EQ(LoadCause(path), c.cause) << c.what;
+    }
+
+    // Only regular files are read: a device or a pipe would never end or never start.
+    const std::string fifo = Path("pipe.jsw");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& other : {fifo, std::string("/dev/zero")}) {
+        EXPECT_EQ(LoadError(other), "Error");
+        EXPECT_NE(LoadCause(other).find("is not a regular file"), std::string::npos) << LoadCause(other);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "rtl/MemoryStream.h"
 #include "rtl/PzStreamFunc.h"
 
+#include "support/ZlibBomb.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -144,6 +146,22 @@ TEST(Templates, BadBlocksAreReadErrors)
     for (const Case& c : cases) {
         rtl::TMemoryStream stream(c.bytes);
         EXPECT_THROW(ReadTemplateSet(stream), rtl::EReadError) << c.what;
+    }
+}
+
+TEST(Templates, ASetThatInflatesBeyondItsBoundIsRefused)
+{
+    // 65 MiB of zeros from 65 KiB of zlib (a whole set of ours inflates to less than 1 MiB).
+    const std::vector<uint8_t> bomb = testing_support::ZlibOfZeros(65);
+    rtl::TMemoryStream stream;
+    rtl::StreamFunc().WriteInteger(static_cast<int32_t>(bomb.size()), stream);
+    stream.WriteBuffer(bomb.data(), static_cast<int64_t>(bomb.size()));
+    stream.SetPosition(0);
+    try {
+        ReadTemplateSet(stream);
+        FAIL() << "read a template set of 65 MiB";
+    } catch (const rtl::EReadError& e) {
+        EXPECT_EQ(e.message(), "Stream read error: the template set is damaged or inflates beyond 64 MiB");
     }
 }
 

@@ -1,4 +1,5 @@
 // jigsaw-tool templates, cut and inspect of saved games, run as the program.
+#include "support/JpegRepeatingAScan.h"
 #include "support/ToolRunner.h"
 #include "EngineFixtures.h"
 
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -129,5 +131,19 @@ TEST_F(ToolTest, CutReportsBadInput)
     file.close();
     const ToolRun inspect = Tool({QStringLiteral("inspect"), broken});
     EXPECT_EQ(inspect.exitCode, 1);
-    EXPECT_TRUE(inspect.err.contains("Error"));
+    EXPECT_TRUE(inspect.err.contains("broken.jsw: Error (Stream read error: 20 bytes needed at offset 0, 7 left)"))
+        << inspect.err.toStdString();
+
+    // A picture that repeats a scan thousands of times kept the decoder busy for a minute.
+    const QString scans = dir.filePath(QStringLiteral("scans.jpg"));
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(qRgb(200, 120, 40));
+    const std::vector<uint8_t> jpeg = testing_support::JpegRepeatingAScan(image, 2000);
+    QFile scanFile(scans);
+    ASSERT_TRUE(scanFile.open(QIODevice::WriteOnly));
+    scanFile.write(reinterpret_cast<const char*>(jpeg.data()), static_cast<qint64>(jpeg.size()));
+    scanFile.close();
+    const ToolRun cut = Tool({QStringLiteral("cut"), scans, QStringLiteral("--templates"), library});
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_TRUE(cut.err.contains("scans.jpg: JPEG error: the picture has more than 100 scans")) << cut.err.toStdString();
 }

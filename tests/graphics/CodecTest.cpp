@@ -5,6 +5,9 @@
 #include "graphics/IcoCodec.h"
 #include "graphics/JpegCodec.h"
 #include "graphics/PngCodec.h"
+#include "rtl/MemoryStream.h"
+
+#include "support/JpegRepeatingAScan.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +139,22 @@ TEST(Jpeg, DamagedDataRaises)
     EXPECT_THROW(EncodeJPEG(TBitmap32()), EJPEGError);
 }
 
+TEST(Jpeg, AFileThatRepeatsAScanIsRefused)
+{
+    const TBitmap32 original = Picture(64, 48);
+    using testing_support::JpegRepeatingAScan;
+    EXPECT_LE(MaxChannelDifference(original, DecodeJPEG(JpegRepeatingAScan(original.AsImage(), 0))), 24);
+    // A few repeats are a damaged file that still decodes; thousands kept the decoder busy for
+    // minutes and are refused once the file passes 100 scans.
+    EXPECT_NO_THROW(DecodeJPEG(JpegRepeatingAScan(original.AsImage(), 20)));
+    try {
+        DecodeJPEG(JpegRepeatingAScan(original.AsImage(), 2000));
+        FAIL() << "decoded a file of 2000 scans";
+    } catch (const EJPEGError& e) {
+        EXPECT_EQ(e.message(), "JPEG error: the picture has more than 100 scans");
+    }
+}
+
 TEST(Bmp, WriterLayoutIsExact)
 {
     TBitmap32 b(3, 2);
@@ -243,6 +262,22 @@ TEST(Png, DamagedDataRaises)
                       {{}, Bytes(good.begin(), good.begin() + 8), truncated, garbled, huge});
 }
 
+TEST(Png, AChunkLongerThanTheFileIsRefusedBeforeDecoding)
+{
+    // 51 bytes: signature, IHDR of a 1x1 picture, then a tEXt chunk that claims 2 GiB (which
+    // made the decoder allocate them).
+    Bytes file(EncodePNG(Picture(1, 1)));
+    file.resize(33);
+    file.insert(file.end(), {0x7F, 0xFF, 0xFF, 0xFF, 't', 'E', 'X', 't', 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0, 0});
+    ASSERT_EQ(file.size(), 51u);
+    try {
+        DecodePNG(file);
+        FAIL() << "decoded a chunk longer than the file";
+    } catch (const EPNGError& e) {
+        EXPECT_EQ(e.message(), "PNG error: a chunk is longer than the rest of the file");
+    }
+}
+
 TEST(Gif, DecodesEveryFrameWithDelayPositionDisposalAndTransparency)
 {
     const std::vector<TColor32> palette{0xFF000000, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
@@ -284,6 +319,19 @@ TEST(Gif, DecodesEveryFrameWithDelayPositionDisposalAndTransparency)
     EXPECT_TRUE(gif.Frames[2].HasTransparentColor);
     EXPECT_EQ(gif.Frames[2].TransparentColor, 0xFF0000FFu);
     EXPECT_FALSE(gif.Frames[3].HasTransparentColor);
+}
+
+TEST(Gif, AFrameLargerThanTheFileCanHoldIsRefused)
+{
+    // 76 bytes found by the fuzzer: a frame of 16478x7091 pixels, which took seconds to fill.
+    rtl::TMemoryStream file;
+    file.LoadFromFile(JIGSAW_GRAPHICS_DATA "/huge-frame-timeout.gif");
+    try {
+        DecodeGIF(file.Bytes());
+        FAIL() << "decoded a frame the file cannot hold";
+    } catch (const EGIFError& e) {
+        EXPECT_EQ(e.message(), "GIF error: frame size 16478x7091 is more than the file can hold");
+    }
 }
 
 TEST(Gif, DamagedDataRaises)

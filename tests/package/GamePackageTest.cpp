@@ -159,3 +159,26 @@ TEST_F(GamePackageTest, PictureBlockEntries)
     rtl::TMemoryStream huge(std::vector<uint8_t>{0xA8, 0x0C, 0xAA, 0x0C, 0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0, 0, 1});
     EXPECT_THROW(images.LoadFromStream(huge), rtl::EReadError);
 }
+
+TEST_F(GamePackageTest, APictureBlockOfTooManyEntriesIsRefused)
+{
+    // Empty entries of 12 bytes each; three million of them once took 2.4 GiB and 50 s.
+    const auto blockOf = [](size_t entries) {
+        std::vector<uint8_t> bytes{0xA8, 0x0C};
+        for (size_t i = 0; i < entries; ++i)
+            bytes.insert(bytes.end(), {0xAA, 0x0C, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+        bytes.insert(bytes.end(), {0xA9, 0x0C, 0, 0, 0, 0});
+        return rtl::TMemoryStream(bytes);
+    };
+    TExtJigsawImages images;
+    rtl::TMemoryStream most = blockOf(TExtJigsawImages::kMaxEntries);
+    images.LoadFromStream(most);
+    EXPECT_EQ(images.Items.size(), TExtJigsawImages::kMaxEntries);
+    rtl::TMemoryStream tooMany = blockOf(TExtJigsawImages::kMaxEntries + 1);
+    try {
+        images.LoadFromStream(tooMany);
+        FAIL() << "read more than the most pictures";
+    } catch (const rtl::EReadError& e) {
+        EXPECT_EQ(e.message(), "The picture block holds more than 10000 pictures");
+    }
+}

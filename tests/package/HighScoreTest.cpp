@@ -79,12 +79,14 @@ TEST(HighScore, QualifyingLooksAtTheFirstTen)
     EXPECT_TRUE(table.Qualifies(1, 5, &position));
     EXPECT_EQ(position, 0);
 
-    // An eleventh entry is kept and stored, though only ten are shown.
+    // An eleventh entry is kept and stored, though only ten are shown; reading takes those ten.
     table.AddEntry({"late", 99, 1});
     EXPECT_EQ(table.Count(1), 11);
+    const Bytes file = Save(table);
+    EXPECT_EQ(file.size(), 4 + 10 + (10 * 10 + 13) + 2u); // all eleven stored
     THighScore read;
-    Load(read, Save(table));
-    EXPECT_EQ(Times(read, 1), Times(table, 1));
+    Load(read, file);
+    EXPECT_EQ(Times(read, 1), (std::vector<int32_t>{10, 20, 30, 40, 50, 60, 70, 80, 90, 99}));
     EXPECT_EQ(read.GetEntry(1, 9).name, "late");
 }
 
@@ -136,6 +138,26 @@ TEST(HighScore, BadFiles)
     THighScore target;
     EXPECT_THROW(Load(target, {'H', 'G', 'S', 'C', 0xE1, 0x10, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}),
                  rtl::EReadError);
+}
+
+TEST(HighScore, OnlyTheFirstTenOfALevelAreRead)
+{
+    // 100000 entries in one level (a few hundred KiB; three million took 2 GiB), then a
+    // second level: only ten are kept of the first, and reading goes on past the rest.
+    Bytes file{'H', 'G', 'S', 'C', 0xE1, 0x10, 0, 0, 0, 0, 0xA0, 0x86, 0x01, 0x00};
+    for (int i = 0; i < 100000; ++i)
+        file.insert(file.end(), {2, 0, 0, 0, 'a', 'b', static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8),
+                                 static_cast<uint8_t>(i >> 16), 0, 0});
+    file.insert(file.end(), {0xE3, 0x10, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 'z', 9, 0, 0, 0, 2, 0xE0, 0x10});
+    THighScore table;
+    Load(table, file);
+    EXPECT_EQ(Times(table, 0), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(table.GetEntry(0, 9).name, "ab");
+    EXPECT_EQ(Times(table, 2), (std::vector<int32_t>{9}));
+    EXPECT_EQ(table.GetEntry(2, 0).name, "z");
+    // The entries passed over must still be whole.
+    file.resize(file.size() - 40);
+    EXPECT_THROW(Load(table, file), rtl::EReadError);
 }
 
 TEST(HighScore, FileIsReplacedWhole)

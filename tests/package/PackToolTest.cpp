@@ -1,4 +1,5 @@
 // jigsaw-tool pack and inspect, run as the program itself.
+#include "support/JpegRepeatingAScan.h"
 #include "support/ToolRunner.h"
 #include "ProjectStreamTestSupport.h"
 #include "TestPictures.h"
@@ -19,6 +20,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <functional>
 
 using namespace package;
 using namespace Qt::Literals::StringLiterals;
@@ -292,4 +297,65 @@ TEST_F(PackTool, BadInputIsReportedWithItsPlace)
     const ToolRun broken = Tool({u"inspect"_s, Path(u"broken.prj"_s)});
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_TRUE(broken.err.contains("Stream read error")) << broken.err.toStdString();
+}
+
+TEST_F(PackTool, HostileFilesEndWithAMessageNamingTheFile)
+{
+    ASSERT_EQ(mkfifo(Path(u"pipe"_s).toLocal8Bit().constData(), 0600), 0);
+    const auto manifestWith = [&](const QString& name, const std::function<void(QJsonObject&)>& change) {
+        QJsonObject manifest = MakeManifest(base_);
+        change(manifest);
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(manifest).toJson());
+        return Path(name);
+    };
+    const QString pipePicture = manifestWith(u"pipe.json"_s, [](QJsonObject& m) {
+        QJsonArray pictures = m[u"pictures"_s].toArray();
+        QJsonObject picture = pictures[1].toObject();
+        picture[u"file"_s] = u"pipe"_s;
+        pictures[1] = picture;
+        m[u"pictures"_s] = pictures;
+    });
+    const QString zeroLibrary =
+        manifestWith(u"zero.json"_s, [](QJsonObject& m) { m[u"templateLibrary"_s] = u"/dev/zero"_s; });
+    Write(base_, u"array.json"_s, {'[', '1', ']'});
+    Write(base_, u"broken.prj"_s, {0xAD, 0xDE, 0, 0, 0, 0, 0, 0, 1, 2});
+    Write(base_, u"broken.jsw"_s, {0xAF, 0x39, 0x01, 0x00, 6, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0});
+    Write(base_, u"broken.dat"_s, {'H', 'G', 'S', 'C', 0xE1, 0x10, 0, 0, 0, 0, 5, 0, 0, 0});
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(qRgb(40, 90, 200));
+    Write(base_, u"scans.jpg"_s, testing_support::JpegRepeatingAScan(picture, 2000));
+    Write(base_, u"player"_s, {'M', 'Z', 0, 0});
+    ASSERT_EQ(Tool({u"pack"_s, Path(u"game.json"_s), Path(u"game.prj"_s)}).exitCode, 0);
+    const std::string pipe = Path(u"pipe"_s).toStdString();
+
+    const struct {
+        QStringList args;
+        std::string message;
+    } cases[] = {
+        {{u"inspect"_s, u"/dev/zero"_s}, "/dev/zero\". It is not a regular file"},
+        {{u"inspect"_s, Path(u"pipe"_s)}, pipe + "\". It is not a regular file"},
+        {{u"pack"_s, pipePicture, Path(u"out.prj"_s)}, "manifest.pictures[1].file: cannot read " + pipe},
+        {{u"pack"_s, zeroLibrary, Path(u"out.prj"_s)}, "/dev/zero\". It is not a regular file"},
+        {{u"pack"_s, Path(u"array.json"_s), Path(u"out.prj"_s)}, "array.json: the manifest must be a JSON object"},
+        {{u"inspect"_s, Path(u"broken.prj"_s)}, Path(u"broken.prj"_s).toStdString() + ": Stream read error: "},
+        {{u"inspect"_s, Path(u"broken.jsw"_s)},
+         Path(u"broken.jsw"_s).toStdString() + ": Error (Stream read error: 4 bytes needed at offset 20, 0 left)"},
+        {{u"inspect"_s, Path(u"broken.dat"_s)}, Path(u"broken.dat"_s).toStdString() + ": Stream read error: "},
+        {{u"build-exe"_s, Path(u"player"_s), Path(u"broken.prj"_s), Path(u"game"_s)},
+         Path(u"broken.prj"_s).toStdString() + ": Stream read error: "},
+        {{u"build-exe"_s, Path(u"pipe"_s), Path(u"game.prj"_s), Path(u"game"_s)}, pipe + "\". It is not a regular file"},
+        {{u"build-exe"_s, Path(u"player"_s), Path(u"game.prj"_s), Path(u"game"_s), u"--picture"_s, Path(u"scans.jpg"_s)},
+         Path(u"scans.jpg"_s).toStdString() + ": JPEG error: the picture has more than 100 scans"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = Tool(c.args);
+        const std::string what = c.args.join(u' ').toStdString();
+        EXPECT_EQ(run.exitCode, 1) << what;
+        EXPECT_TRUE(run.err.toStdString().find(c.message) != std::string::npos) << what << "\n" << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("QFSFileEngine")) << what; // no seek warnings from Qt
+    }
+    EXPECT_FALSE(QFile::exists(Path(u"out.prj"_s)));
+    EXPECT_FALSE(QFile::exists(Path(u"game"_s)));
 }

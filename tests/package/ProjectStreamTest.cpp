@@ -8,6 +8,8 @@
 #include "rtl/MemoryStream.h"
 #include "services/PzObject.h"
 
+#include "support/ZlibBomb.h"
+
 #include <gtest/gtest.h>
 
 using namespace package;
@@ -425,10 +427,16 @@ TEST(JigsawProject, BadStreams)
 {
     EXPECT_EQ(ErrorOf(Stream(Writer().raw({1, 2, 3, 4}).raw(Record(7850, 0, {})).bytes)),
               "Stream data contains invalid project format.");
-    EXPECT_EQ(ErrorOf(Stream(Bytes{0x03, 0x50})), rtl::EReadError().message());
-    // Not zlib: an empty body, which fails at the signature.
-    EXPECT_EQ(ErrorOf(Writer().u16(0xDEAD).u16(0).u32(0).raw(Bytes(20, 0x55)).bytes), rtl::EReadError().message());
-    EXPECT_EQ(ErrorOf(Bytes{0xAD, 0xDE, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F}), rtl::EReadError().message());
+    EXPECT_EQ(ErrorOf(Stream(Bytes{0x03, 0x50})), "Stream read error: 4 bytes needed at offset 0, 2 left");
+    // Not zlib, or a zlib stream that inflates beyond what a package can hold (257 MiB from
+    // 257 KiB): refused before any of it is kept.
+    const std::string noBody = "Stream read error: the project body is damaged or inflates beyond 256 MiB";
+    EXPECT_EQ(ErrorOf(Bytes(20, 0x55)), noBody);
+    EXPECT_EQ(ErrorOf(Writer().u16(0xDEAD).u16(0).u32(0).raw(Bytes(20, 0x55)).bytes),
+              "Stream read error: 2 bytes needed at offset 0, 0 left"); // an empty preview section
+    EXPECT_EQ(ErrorOf(testing_support::ZlibOfZeros(257)), noBody);
+    EXPECT_EQ(ErrorOf(Bytes{0xAD, 0xDE, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F}),
+              "Stream read error: 2147483647 bytes needed at offset 8, 0 left");
     // A script inside an action group with a wrong marker stops reading with its message.
     const Bytes group = Writer().u32(0x00CEECEE).u32(0x00CEECEF).u32(8).u32(4).u32(0x12345678).u32(0x00CEECE0).u32(0).bytes;
     EXPECT_EQ(ErrorOf(Stream(Body({Record(7881, 32, Writer().u32(28).raw(group).bytes)}))),

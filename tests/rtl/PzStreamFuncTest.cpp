@@ -1,6 +1,8 @@
 #include "rtl/Exceptions.h"
 #include "rtl/PzStreamFunc.h"
 
+#include "support/ZlibBomb.h"
+
 #include <gtest/gtest.h>
 
 using namespace rtl;
@@ -120,11 +122,29 @@ TEST(PzStreamFunc, CompressionRoundTripAndFailuresLeaveTargetEmpty)
         EXPECT_EQ(out.Size(), 0) << c.name;
     }
 
-    // Inflating beyond the limit is refused like corrupt data.
+    // Inflating beyond the limit is refused like corrupt data; exactly the limit is fine.
     TMemoryStream zeros(std::vector<uint8_t>(1 << 20)), packedZeros, limited;
     f.CompressStream(zeros, packedZeros);
     f.DecompressStream(packedZeros, limited, 1000);
     EXPECT_EQ(limited.Size(), 0);
+    f.DecompressStream(packedZeros, limited, (1 << 20) - 1);
+    EXPECT_EQ(limited.Size(), 0);
+    f.DecompressStream(packedZeros, limited, 1 << 20);
+    EXPECT_EQ(limited.Bytes(), zeros.Bytes());
+}
+
+TEST(PzStreamFunc, ABombIsRefusedAtTheLimit)
+{
+    const TMemoryStream small(testing_support::ZlibOfZeros(3));
+    TMemoryStream out;
+    StreamFunc().DecompressStream(small, out);
+    EXPECT_EQ(out.Bytes(), std::vector<uint8_t>(3 << 20)); // the stream itself is sound
+
+    // 64 MiB of zeros from 64 KiB of zlib, beyond a 32 MiB limit.
+    const TMemoryStream bomb(testing_support::ZlibOfZeros(64));
+    out = TMemoryStream(Bytes({1}));
+    StreamFunc().DecompressStream(bomb, out, 32 << 20);
+    EXPECT_EQ(out.Size(), 0);
 }
 
 TEST(PzStreamFunc, Base64)

@@ -32,7 +32,7 @@ int RunBuildExe(const std::vector<std::string>& args)
     // The game writes its current project again before building, so the package holds exactly
     // what the project writer makes of it.
     package::TJigsawProject2 project;
-    project.LoadFromFile(projectFile);
+    ReportingFile(projectFile, [&] { project.LoadFromFile(projectFile); });
     rtl::TMemoryStream stream;
     project.SaveToStream(stream);
     package::BuildGameExecutable(stream, project, pictures, output, player);

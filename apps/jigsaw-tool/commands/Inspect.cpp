@@ -1,8 +1,8 @@
 // jigsaw-tool inspect: prints what a game file holds, as JSON.
 #include "Inspectors.h"
 #include "ToolCommands.h"
+#include "ToolSupport.h"
 
-#include <QFile>
 #include <QJsonDocument>
 
 #include <iostream>
@@ -19,17 +19,13 @@ int RunInspect(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         throw UsageError{"one file is needed"};
-    QFile file(QString::fromStdString(args[0]));
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::cerr << "jigsaw-tool inspect: cannot read " << args[0] << "\n";
-        return 1;
-    }
-    const QByteArray content = file.readAll();
-    const std::vector<uint8_t> bytes(content.begin(), content.end());
+    std::vector<uint8_t> bytes;
+    ReportingFile(args[0], [&] { bytes = ReadFileBytes(args[0]); });
     for (const Inspector& inspector : Registry()) {
         if (!inspector.recognizes(bytes))
             continue;
-        QJsonObject report = inspector.inspect(bytes);
+        QJsonObject report;
+        ReportingFile(args[0], [&] { report = inspector.inspect(bytes); });
         report.insert(QStringLiteral("format"), QString::fromStdString(inspector.format));
         std::cout << QJsonDocument(report).toJson(QJsonDocument::Indented).toStdString();
         return 0;

@@ -1,4 +1,5 @@
 #include "ProjectJson.h"
+#include "ToolSupport.h"
 
 #include "engine/PzPieceTemplate.h"
 #include "graphics/Bitmap32.h"
@@ -6,10 +7,9 @@
 #include "rtl/MemoryStream.h"
 #include "rtl/PzStreamFunc.h"
 
-#include <QFile>
-#include <QImage>
 
 #include <cstring>
+#include <unordered_set>
 
 using namespace package;
 using namespace Qt::Literals::StringLiterals;
@@ -136,11 +136,14 @@ public:
     {
         if (!value_.isString())
             Fail("a file name is needed");
-        QFile file(base_.filePath(value_.toString()));
-        if (!file.open(QIODevice::ReadOnly))
-            Fail("cannot read " + file.fileName().toStdString());
-        const QByteArray bytes = file.readAll();
-        return {bytes.begin(), bytes.end()};
+        const std::string path = base_.filePath(value_.toString()).toStdString();
+        try {
+            rtl::TMemoryStream file;
+            file.LoadFromFile(path);
+            return file.TakeBytes();
+        } catch (const rtl::Exception& e) {
+            Fail("cannot read " + path + ": " + e.message());
+        }
     }
     [[noreturn]] void Fail(const std::string& what) const { throw ManifestError(path_ + ": " + what); }
 
@@ -178,27 +181,27 @@ void ActionFromJson(const Node& list, TActionItem& action)
         ScriptFromJson(list.Item(i), action.AddScript());
 }
 
+graphics::TBitmap32 Picture(const Node& n, const TBytes& bytes)
+{
+    try {
+        return DecodePicture(bytes);
+    } catch (const rtl::Exception& e) {
+        n.Fail("not a picture: " + e.message());
+    }
+}
+
 // Picture files must be JPEG; other pictures are converted.
 TBytes AsJpeg(const Node& n, TBytes bytes)
 {
     if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8)
         return bytes;
-    QImage image;
-    if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size())))
-        n.Fail("not a picture");
-    graphics::TBitmap32 bitmap;
-    bitmap.Assign(image);
-    return graphics::EncodeJPEG(bitmap);
+    return graphics::EncodeJPEG(Picture(n, bytes));
 }
 
 // A skin-button image: raw 32-bit pixels of the picture.
 TBytes RawPixels(const Node& n, const TBytes& file, int32_t& width, int32_t& height)
 {
-    QImage image;
-    if (!image.loadFromData(file.data(), static_cast<int>(file.size())))
-        n.Fail("not a picture");
-    graphics::TBitmap32 bitmap;
-    bitmap.Assign(image);
+    const graphics::TBitmap32 bitmap = Picture(n, file);
     width = bitmap.Width();
     height = bitmap.Height();
     TBytes raw(bitmap.ByteCount());
@@ -219,14 +222,18 @@ TPzSoundFormat FormatFrom(const Node& n)
     n.At("format").Fail("one of wav, midi, wma, mp3 is needed");
 }
 
-void MenusFromJson(const Node& list, TMenuTree& tree, uint32_t parentId, TJigsawProject2& project)
+// taken holds the IDs given so far, so a new one is drawn without walking the tree.
+void MenusFromJson(const Node& list, TMenuTree& tree, uint32_t parentId, TJigsawProject2& project,
+                   std::unordered_set<uint32_t>& taken)
 {
     for (qsizetype i = 0; i < list.Size(); ++i) {
         const Node n = list.Item(i);
         auto item = std::make_unique<TMenuExRec>();
         item->id = static_cast<uint32_t>(n.Int("id", 0));
         if (item->id == 0)
-            item->id = project.NewMenuID();
+            item->id = project.NewMenuID(taken);
+        else
+            taken.insert(item->id);
         item->parentId = parentId;
         item->placement = Byte(n, "placement", TMenuExRec::kToolbar);
         item->name = n.Str("name");
@@ -236,7 +243,7 @@ void MenusFromJson(const Node& list, TMenuTree& tree, uint32_t parentId, TJigsaw
         item->reserved = Int32(n, "reserved");
         const uint32_t id = item->id;
         tree.push_back(std::move(item));
-        MenusFromJson(n.At("children"), tree.back()->children, id, project);
+        MenusFromJson(n.At("children"), tree.back()->children, id, project, taken);
     }
 }
 
@@ -504,7 +511,8 @@ void LoadManifest(const QJsonObject& manifest, const QDir& base, TJigsawProject2
 
     if (m.Has("menus")) {
         p.Menus.clear();
-        MenusFromJson(m.At("menus"), p.Menus, 0, p);
+        std::unordered_set<uint32_t> taken;
+        MenusFromJson(m.At("menus"), p.Menus, 0, p, taken);
     }
     ActionFromJson(m.At("startupAction"), p.StartupAction);
     ActionFromJson(m.At("exitAction"), p.ExitAction);
