@@ -29,6 +29,7 @@ std::string FilePath()
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static QCoreApplication app(*argc, *argv);
+    FilePath(); // made before the exit handler is set, so it is destroyed after the handler ran
     std::atexit([] { std::remove(FilePath().c_str()); });
     return 0;
 }

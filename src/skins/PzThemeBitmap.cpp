@@ -19,6 +19,18 @@ namespace {
     throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
+// Parts are sized by the item's words, not by its picture, so a few bytes of a skin stream
+// could ask for gigabytes of transparent padding; an item's parts (and its working region)
+// may hold this many pixels (64 MiB; a window frame of a real skin takes a few hundred KiB)
+// in all.
+constexpr int64_t kMaxPartPixels = int64_t(1) << 24;
+
+[[noreturn]] void TooLargeError(const std::string& name)
+{
+    throw rtl::EListError("Theme bitmap \"" + name + "\" would be cut into parts of more than " +
+                          std::to_string(kMaxPartPixels) + " pixels");
+}
+
 } // namespace
 
 void TPzThemeBitmapItem::SetSource(const std::string& fileName)
@@ -39,6 +51,9 @@ void TPzThemeBitmapItem::SetPart(int index, const TBitmap32& picture, const TRec
 {
     if (index < 0 || index >= PartCount())
         ListIndexError(index);
+    partPixels_ += int64_t(std::max(rect.Width(), 0)) * std::max(rect.Height(), 0);
+    if (partPixels_ > kMaxPartPixels)
+        TooLargeError(SkinName);
     TBitmap32& part = parts_[static_cast<size_t>(index)];
     part.CopyFrom(picture, rect);
     part.SetDrawMode(graphics::TDrawMode::Blend);
@@ -48,6 +63,9 @@ void TPzThemeBitmapItem::SetPart(int index, const TBitmap32& picture, const TRec
 void TPzThemeBitmapItem::Cut()
 {
     parts_.clear();
+    partPixels_ = 0;
+    if (int64_t(Width) * Height > kMaxPartPixels) // the region the rules copy or squeeze
+        TooLargeError(SkinName);
     switch (SplitType) {
     case 0:
     case 1:

@@ -4,6 +4,7 @@
 
 #include "rtl/Stream.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,8 @@ public:
     void SetSource(const std::string& fileName);
 
     // Cuts the picture into parts by the rule, replacing any parts cut before. A grid with
-    // more cells than its rule allows raises rtl::EListError.
+    // more cells than its rule allows, or parts of more than 16 Mi pixels in all, raise
+    // rtl::EListError.
     void Cut();
     int PartCount() const { return static_cast<int>(parts_.size()); }
     // Raises rtl::EListError for an index outside the parts.
@@ -46,6 +48,7 @@ private:
 
     std::string source_;
     std::vector<graphics::TBitmap32> parts_;
+    int64_t partPixels_ = 0; // of the parts cut so far
 };
 
 // The theme bitmaps of a skin, with their stream form (the skin record of a game package).

@@ -1,6 +1,7 @@
 #include "skins/PzThemeBitmap.h"
 
 #include "graphics/BmpCodec.h"
+#include "rtl/MemoryStream.h"
 #include "rtl/PzStreamFunc.h"
 
 #include <QTemporaryDir>
@@ -138,6 +139,35 @@ TEST(ThemeBitmap, GridRulesCutRowMajorAndRefuseTooManyCells)
     many.Cut();
     EXPECT_EQ(many.PartCount(), 25);
     EXPECT_FALSE(many.Part(13).Empty());
+}
+
+TEST(ThemeBitmap, PartsFarLargerThanAnySkinNeedsAreRefused)
+{
+    // A frame of 9000 x 8000 (within a bitmap's limits, but 274 MiB per part) from a 2 x 2
+    // picture: refused before anything is allocated.
+    TPzThemeBitmapCollection c;
+    TPzThemeBitmapItem& frame = AddItem(c, "huge", 3, Numbered(2, 2));
+    frame.Width = 9000;
+    frame.Height = 8000;
+    EXPECT_THROW(frame.Cut(), rtl::EListError);
+    // Margins beyond the region: an end part of 30000 x 2500 (286 MiB) from a region of 100 x 2500.
+    TPzThemeBitmapItem& slice = AddItem(c, "slice", 0, Numbered(2, 2));
+    slice.Width = 100;
+    slice.Height = 2500;
+    slice.Left = slice.Right = 30000;
+    try {
+        slice.Cut();
+        FAIL() << "cut 72 Mi pixels of parts";
+    } catch (const rtl::EListError& e) {
+        EXPECT_EQ(e.message(), "Theme bitmap \"slice\" would be cut into parts of more than 16777216 pixels");
+    }
+
+    // 203 bytes found by the fuzzer: a three-slice item of a 42 Mi pixel part, which took seconds
+    // to fill.
+    rtl::TMemoryStream stream;
+    stream.LoadFromFile(JIGSAW_SKINS_DATA "/huge-parts-timeout.skin");
+    TPzThemeBitmapCollection loaded;
+    EXPECT_THROW(loaded.LoadFromStream(stream), rtl::EListError);
 }
 
 TEST(ThemeBitmap, FindByNameIgnoresCaseCutsOnLookupAndTakesTheLastMatch)
