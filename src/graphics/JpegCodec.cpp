@@ -123,6 +123,7 @@ public:
         return true;
     }
 
+    bool Arithmetic() const { return cinfo_.arith_code != 0; }
     int Width() const { return static_cast<int>(cinfo_.image_width); }
     int Height() const { return static_cast<int>(cinfo_.image_height); }
     bool Cmyk() const { return cmyk_; }
@@ -148,6 +149,14 @@ TBitmap32 DecodeJPEG(std::span<const uint8_t> data)
         decompressor.Height() == 0)
         throw EJPEGError("JPEG error: picture size " + std::to_string(decompressor.Width()) + "x" +
                          std::to_string(decompressor.Height()) + " is not supported");
+    // With Huffman coding every 8x8 block takes at least one bit, and a component has at least
+    // one block per 16x16 of its 4x4-subsampled worst case: a few hundred bytes cannot hold a
+    // picture of tens of millions of pixels, and are refused before they are allocated.
+    constexpr int64_t kMostPixelsPerByte = 8 * 64 * 16;
+    if (!decompressor.Arithmetic() &&
+        int64_t(decompressor.Width()) * decompressor.Height() > int64_t(data.size()) * kMostPixelsPerByte)
+        throw EJPEGError("JPEG error: picture size " + std::to_string(decompressor.Width()) + "x" +
+                         std::to_string(decompressor.Height()) + " is more than the file can hold");
     TBitmap32 bitmap(decompressor.Width(), decompressor.Height());
     std::vector<JSAMPLE> cmykRow(decompressor.Cmyk() ? static_cast<size_t>(bitmap.Width()) * 4 : 0);
     if (!decompressor.Decode(bitmap.Bits(), cmykRow.data()))

@@ -51,13 +51,18 @@ void TPzThemeBitmapItem::SetPart(int index, const TBitmap32& picture, const TRec
 {
     if (index < 0 || index >= PartCount())
         ListIndexError(index);
-    partPixels_ += int64_t(std::max(rect.Width(), 0)) * std::max(rect.Height(), 0);
-    if (partPixels_ > kMaxPartPixels)
-        TooLargeError(SkinName);
+    Reserve(rect);
     TBitmap32& part = parts_[static_cast<size_t>(index)];
     part.CopyFrom(picture, rect);
     part.SetDrawMode(graphics::TDrawMode::Blend);
     part.SetResampler(graphics::TResamplerKind::Linear);
+}
+
+void TPzThemeBitmapItem::Reserve(const TRect& rect)
+{
+    partPixels_ += int64_t(std::max(rect.Width(), 0)) * std::max(rect.Height(), 0);
+    if (partPixels_ > kMaxPartPixels)
+        TooLargeError(SkinName);
 }
 
 void TPzThemeBitmapItem::Cut()
@@ -119,6 +124,7 @@ void TPzThemeBitmapItem::CutThreeSlice(bool horizontal)
                 SetPart(at + n, picture, source);
                 continue;
             }
+            Reserve(source); // the region squeezed into the part
             TBitmap32 region;
             region.CopyFrom(picture, source);
             region.SetDrawMode(graphics::TDrawMode::Opaque);

@@ -40,6 +40,8 @@ public:
     const graphics::TBitmap32& Part(int index) const;
 
 private:
+    // Counts rect's pixels against the bound of an item's parts (EListError beyond it).
+    void Reserve(const graphics::TRect& rect);
     // A part of the given size cut from rect of picture (pixels outside are transparent).
     void SetPart(int index, const graphics::TBitmap32& picture, const graphics::TRect& rect);
     void CutThreeSlice(bool horizontal);
@@ -48,7 +50,7 @@ private:
 
     std::string source_;
     std::vector<graphics::TBitmap32> parts_;
-    int64_t partPixels_ = 0; // of the parts cut so far
+    int64_t partPixels_ = 0; // of the parts (and squeezed regions) cut so far
 };
 
 // The theme bitmaps of a skin, with their stream form (the skin record of a game package).

@@ -155,6 +155,24 @@ TEST(Jpeg, AFileThatRepeatsAScanIsRefused)
     }
 }
 
+TEST(Jpeg, APictureLargerThanTheFileCanHoldIsRefused)
+{
+    // 396 bytes found by the fuzzer: a progressive frame of 11544x6160 pixels, which took
+    // seconds and hundreds of MiB before the data ran out.
+    rtl::TMemoryStream file;
+    file.LoadFromFile(JIGSAW_GRAPHICS_DATA "/huge-picture-timeout.jpg");
+    try {
+        DecodeJPEG(file.Bytes());
+        FAIL() << "decoded a picture the file cannot hold";
+    } catch (const EJPEGError& e) {
+        EXPECT_EQ(e.message(), "JPEG error: picture size 11544x6160 is more than the file can hold");
+    }
+    // A real picture of that size, mostly one colour, is far from the bound.
+    TBitmap32 flat(4096, 4096);
+    flat.Clear(Color32(90, 120, 200));
+    EXPECT_EQ(DecodeJPEG(EncodeJPEG(flat, 75)).Width(), 4096);
+}
+
 TEST(Bmp, WriterLayoutIsExact)
 {
     TBitmap32 b(3, 2);

@@ -168,6 +168,10 @@ TEST(ThemeBitmap, PartsFarLargerThanAnySkinNeedsAreRefused)
     stream.LoadFromFile(JIGSAW_SKINS_DATA "/huge-parts-timeout.skin");
     TPzThemeBitmapCollection loaded;
     EXPECT_THROW(loaded.LoadFromStream(stream), rtl::EListError);
+    // 43 bytes: a vertical three-slice whose squeezed region, sized by Top, took seconds.
+    rtl::TMemoryStream region;
+    region.LoadFromFile(JIGSAW_SKINS_DATA "/huge-region-timeout.skin");
+    EXPECT_THROW(loaded.LoadFromStream(region), rtl::EListError);
 }
 
 TEST(ThemeBitmap, FindByNameIgnoresCaseCutsOnLookupAndTakesTheLastMatch)
