@@ -102,6 +102,7 @@ void WriteImages(SeedWriter& out)
 {
     const graphics::TBitmap32 picture = Gradient(24, 16);
     out.Write("images", "jpeg", graphics::EncodeJPEG(picture), {0});
+    out.Write("images", "package-picture", graphics::EncodeJPEG(Gradient(32, 24)), {5});
     out.Write("images", "jpeg-progressive", ProgressiveJpeg(picture), {0});
     out.Write("images", "bmp24", graphics::EncodeBMP(picture), {1});
     out.Write("images", "bmp32", graphics::EncodeBMP(picture, 32), {1});

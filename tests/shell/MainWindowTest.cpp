@@ -97,7 +97,9 @@ TEST(PlayerStart, AnUnreadableProjectShowsItsErrorAndNoGame)
     ModalAnswers answers({ReadThenClick(texts, QStringLiteral("OK"))});
     auto window = Open({path.toStdString()});
     EXPECT_TRUE(answers.AllAnswered());
-    EXPECT_TRUE(texts.contains(QStringLiteral("Stream read error"))) << texts.join(QLatin1Char('|')).toStdString();
+    // The reader's text after the file's name, e.g. "…/broken.prj: Stream read error: …".
+    EXPECT_TRUE(texts.join(QLatin1Char('|')).contains(QStringLiteral("broken.prj: Stream read error")))
+        << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(window->Application().Board(), nullptr);
     EXPECT_NE(window->Application().RunState(), app::rsRunning);
 }
