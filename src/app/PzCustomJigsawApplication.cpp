@@ -178,7 +178,8 @@ void TPzCustomJigsawApplication::CreatePieces()
     options.AreaHeight = playArea_.Bottom - playArea_.Top;
     options.RotationOff = rotationOff_;
     options.Grey = static_cast<uint8_t>((shade * 5 + 30) % 256);
-    const std::string of = " " + Translate("of") + " ";
+    std::string of = " ";
+    of.append(Translate("of")).append(" ");
     maker.OnProgress = [this, &of](int done, int total) {
         ProgressStep(std::to_string(done) + of + std::to_string(total), RoundEven(100.0 * done / total));
     };
