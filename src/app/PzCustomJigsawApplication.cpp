@@ -88,13 +88,18 @@ void TPzCustomJigsawApplication::CreateParts()
 void TPzCustomJigsawApplication::FreeParts()
 {
     TPzCustomGamesApplication::FreeParts();
+    ForgetDrawnControls();
+    workspace_.reset();
+}
+
+void TPzCustomJigsawApplication::ForgetDrawnControls()
+{
     board_ = nullptr;
     wallpaperImage_ = nullptr;
     backgroundShape_ = nullptr;
     ghostImage_ = nullptr;
     previewWindow_ = nullptr;
     previewImage_ = nullptr;
-    workspace_.reset();
 }
 
 void TPzCustomJigsawApplication::Tick()
@@ -357,12 +362,7 @@ void TPzCustomJigsawApplication::Reset()
     passedGame_ = nullptr;
     savedGame_ = nullptr;
     pieces_ = engine::TPieces();
-    board_ = nullptr;
-    ghostImage_ = nullptr;
-    wallpaperImage_ = nullptr;
-    backgroundShape_ = nullptr;
-    previewWindow_ = nullptr;
-    previewImage_ = nullptr;
+    ForgetDrawnControls(); // the workspace frees them
     previewWasVisible_ = false;
     if (workspace_)
         workspace_->Clear();

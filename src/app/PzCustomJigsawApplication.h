@@ -109,6 +109,7 @@ private:
     void BuildWallpaper();
     void BuildGhostImage();
     void SendBackgroundToBack();
+    void ForgetDrawnControls();
     void CreateBoard();
     void CreatePreviewWindow();
     int ClientWidth() const;

@@ -70,7 +70,9 @@ void TQtMediaDevice::Seek(int64_t position)
 
 int64_t TQtMediaDevice::Position() const
 {
-    return player_.position();
+    // At the end of the media the last position report may lag behind a busy machine; the
+    // end is the length.
+    return player_.mediaStatus() == QMediaPlayer::EndOfMedia ? player_.duration() : player_.position();
 }
 
 int64_t TQtMediaDevice::Length() const

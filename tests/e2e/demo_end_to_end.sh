@@ -7,8 +7,8 @@ set -euo pipefail
 game="$1"
 out="$2"
 mkdir -p "$out"
-export HOME="$out/home"
-mkdir -p "$HOME"
+export HOME="$out/home" TMPDIR="$out/tmp"
+mkdir -p "$HOME" "$TMPDIR"
 
 display=":$((90 + RANDOM % 400))"
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &

@@ -62,6 +62,9 @@ QString Write(ShellEnvironment& env, const QString& name, const QByteArray& byte
 TEST(HostileGames, TruncatedAndDamagedProjectsEndWithAMessageOrPlay)
 {
     ShellEnvironment env;
+    // A temporary folder of its own: other tests write theirs meanwhile.
+    QDir().mkpath(env.Path(QStringLiteral("tmp")));
+    qputenv("TMPDIR", env.Path(QStringLiteral("tmp")).toUtf8());
     const QByteArray good = ReadAll(env.WriteProject(nullptr, 2));
     ASSERT_GT(good.size(), 1000);
     const std::set<QString> before = TemporaryFiles();
@@ -80,6 +83,7 @@ TEST(HostileGames, TruncatedAndDamagedProjectsEndWithAMessageOrPlay)
         StartOn(env, Write(env, QStringLiteral("damaged.prj"), damaged));
     }
     EXPECT_EQ(TemporaryFiles(), before);
+    qunsetenv("TMPDIR");
 }
 
 } // namespace

@@ -50,4 +50,32 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, Qt::Al
     return label;
 }
 
+QLabel* LayOutQuestion(QDialog* dialog, const QString& question, const QFont& font, QMargins panelMargins,
+                       std::initializer_list<TButtonSpec> specs, std::vector<QPushButton*>& buttons)
+{
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    layout->setSpacing(kSpacing);
+    QFrame* panel = MakePanel(dialog);
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(panelMargins);
+    QLabel* headline = MakeLabel(panel, "Lbl1", question, Qt::AlignCenter);
+    headline->setFont(font);
+    panelLayout->addWidget(headline);
+    layout->addWidget(panel);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (const TButtonSpec& spec : specs) {
+        QPushButton* button = AddButton(dialog, row, spec.text, spec.result);
+        button->setObjectName(QString::fromLatin1(spec.name));
+        buttons.push_back(button);
+    }
+    buttons.front()->setDefault(true);
+    row->addStretch();
+    layout->addLayout(row);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return headline;
+}
+
 } // namespace shell::dialog_layout
