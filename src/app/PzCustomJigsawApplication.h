@@ -87,6 +87,8 @@ public:
     services::TPzThreadTimer& ClockTimer() { return *clockTimer_; }
     // One period of the game clock.
     void ClockTick();
+    // The wallpaper again, at the client area's present size (after a new skin).
+    void RebuildWallpaper() { BuildWallpaper(); }
 
     // The translation of a text in the bound project.
     std::string Translate(const std::string& text) const;

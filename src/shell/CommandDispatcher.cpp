@@ -1,10 +1,13 @@
 #include "shell/CommandDispatcher.h"
 
 #include "app/PzCustomJigsawApplication.h"
+#include "shell/GameExecutableCreator.h"
 #include "shell/GameSession.h"
 #include "shell/MainWindow.h"
+#include "shell/WindowStyles.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -61,6 +64,7 @@ void TCommandDispatcher::Run(QObject* sender, int32_t command, const package::TS
     case cmPreview: TogglePreview(); break;
     case cmAutoSolve: session.AutoSolve(true); break;
     case cmSound: ToggleSound(sender); break;
+    case cmSelectSkin: window_.Styles().SelectSkin(); break;
     case cmHint: session.OnePieceHint(); break;
     case cmOpenHidden:
     case cmOpen: OpenDocument(parameters); break;
@@ -75,6 +79,10 @@ void TCommandDispatcher::Run(QObject* sender, int32_t command, const package::TS
     case cmAutoSolveNoConfirm: session.AutoSolve(false); break;
     case cmFreeze: ToggleFreeze(sender); break;
     case cmSavePicture: session.SavePicture(); break;
+    case cmMakeGame:
+        TGameExecutableCreator(window_, *window_.Project(), QCoreApplication::applicationFilePath().toStdString())
+            .CreateGameExecutable();
+        break;
     case cmDifficulty: session.ChangeDifficulty(); break;
     case cmPause: TogglePause(sender); break;
     case cmSelectAll: SelectPieces(true); break;

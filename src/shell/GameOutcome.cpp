@@ -46,7 +46,7 @@ void TGameSession::PuzzleFinished()
 void TGameSession::GameWon()
 {
     winTimer_.stop();
-    window_.SetStatusText(TfrmMain::kClockPanel, {});
+    window_.ShowClockText({});
     app::TPzJigsawApplication& application = window_.Application();
     package::TJigsawProject2& project = *window_.Project();
     if (application.CheatCount() == 0)
@@ -127,7 +127,7 @@ void TGameSession::GameLost()
         lose.SetPrintVisible(false);
         lose.exec();
     }
-    window_.SetStatusText(TfrmMain::kClockPanel, {});
+    window_.ShowClockText({});
     TfrmPlayAgain again(&window_);
     if (again.exec() == mrOk)
         StartNewGame();

@@ -286,7 +286,7 @@ void TGameSession::ClockHandler()
     app::TPzJigsawApplication& application = window_.Application();
     if (application.RunState() != app::rsRunning)
         return;
-    window_.SetStatusText(TfrmMain::kClockPanel, ToQt(services::ClockText(application.GameTime())));
+    window_.ShowClockText(ToQt(services::ClockText(application.GameTime())));
 }
 
 } // namespace shell

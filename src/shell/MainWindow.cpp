@@ -13,7 +13,10 @@
 #include "services/PzFunc.h"
 #include "shell/CommandDispatcher.h"
 #include "shell/GameSession.h"
+#include "shell/Banners.h"
+#include "shell/ImageButton.h"
 #include "shell/MenuBuilder.h"
+#include "shell/MenuShortcuts.h"
 #include "shell/PlayAreaHost.h"
 #include "shell/WindowStyles.h"
 #include "shell/animation/PzBGVFormPlayer.h"
@@ -33,6 +36,7 @@
 #include <QStatusBar>
 #include <QThread>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QUrl>
 
 #include <cctype>
@@ -116,8 +120,16 @@ void TfrmMain::CreateParts()
     services::StandardFunc().RandomSource().Randomize();
     highScores_ = std::make_unique<package::THighScore>();
 
-    playArea_ = new TPlayAreaHost(this);
-    setCentralWidget(playArea_);
+    // The banner panel above the play area.
+    auto* client = new QWidget(this);
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    playArea_ = new TPlayAreaHost(client);
+    styles_ = std::make_unique<TWindowStyles>(*this);
+    column->addWidget(&styles_->Banners().Panel());
+    column->addWidget(playArea_, 1);
+    setCentralWidget(client);
     for (int i = 0; i < kStatusPanels; ++i) {
         statusPanels_[i] = new QLabel(this);
         statusPanels_[i]->setMinimumWidth(kPanelWidths[i]);
@@ -314,6 +326,22 @@ void TfrmMain::SetStatusText(int panel, const QString& text)
         statusPanels_[static_cast<size_t>(panel)]->setText(text);
 }
 
+void TfrmMain::ShowClockText(const QString& text)
+{
+    SetStatusText(kClockPanel, text);
+    styles_->ShowClock(text);
+}
+
+TfmCurtain& TfrmMain::Curtain()
+{
+    return *curtain_;
+}
+
+TBannerPlaces& TfrmMain::Banners()
+{
+    return styles_->Banners();
+}
+
 void TfrmMain::ClearStatusAndPlayArea()
 {
     Engine().Clear(graphics::clBtnFace);
@@ -333,11 +361,13 @@ void TfrmMain::RebuildMenus()
         DropItems(*toolbar_);
         BuildMenuItems(*toolbar_, package::TMenuExRec::kToolbar, project_->Menus);
     }
+    AssignShortcuts(*this, *toolbar_, *popupMenu_);
 }
 
 void TfrmMain::ApplyWindowStyle()
 {
-    ApplyWorkAreaStyle(*this, *project_);
+    styles_->ApplyTheme();
+    styles_->ApplyWindowStyle();
 }
 
 std::string TfrmMain::QuitQuestion() const

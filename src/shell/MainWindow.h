@@ -36,7 +36,9 @@ namespace shell {
 class TCommandDispatcher;
 class TGameSession;
 class TPlayAreaHost;
+class TBannerPlaces;
 class TPzBGVFormPlayer;
+class TWindowStyles;
 class TfmCurtain;
 
 // The program's one long-lived window. It owns the project, the puzzle application, the
@@ -71,6 +73,9 @@ public:
     QToolBar& Toolbar() { return *toolbar_; }
     QMenu& PopupMenu() { return *popupMenu_; }
     TPzBGVFormPlayer& SplashPlayer() { return *splashPlayer_; }
+    TfmCurtain& Curtain();
+    TWindowStyles& Styles() { return *styles_; }
+    TBannerPlaces& Banners();
     const TProgramArguments& Arguments() const { return arguments_; }
     const std::string& ProgramFolder() const { return programFolder_; }
     bool PackageInExecutable() const { return packageInExecutable_; }
@@ -85,13 +90,15 @@ public:
     void SetCloseHtmlAfterCommand(bool value) { closeHtmlAfterCommand_ = value; }
 
     void SetStatusText(int panel, const QString& text);
+    // The clock text in the status bar, on the skin's clocks and the full-screen clock item.
+    void ShowClockText(const QString& text);
     // After a game: the play area in the window colour and panels 0 and 1 empty.
     void ClearStatusAndPlayArea();
     // Runs every script item of a package action in order, through the command hook.
     void RunAction(const package::TActionItem& action);
     // The play area's context menu and the toolbar, from the project's menus.
     void RebuildMenus();
-    // The window's look and layout for the project's window style.
+    // The window's theme, look and layout for the project's window style.
     void ApplyWindowStyle();
 
     // The commands of the window itself.
@@ -145,6 +152,7 @@ private:
     QMenu* popupMenu_ = nullptr;       // a child
     std::unique_ptr<package::THighScore> highScores_;
     TPlayAreaHost* playArea_ = nullptr; // a child
+    std::unique_ptr<TWindowStyles> styles_;
     std::array<QLabel*, kStatusPanels> statusPanels_{};
     std::unique_ptr<package::TJigsawProject2> project_;
     std::unique_ptr<html::TfrmHTML> htmlWindow_; // made when a page is first shown

@@ -19,6 +19,7 @@ void ConnectScript(QAction& action, package::TMenuExRec& record, bool sender)
     package::TScriptItem& script = record.script;
     if (script.ID() == -1)
         return;
+    action.setProperty(kCommandProperty, script.ID());
     if (sender)
         script.SetActualSender(&action);
     QObject::connect(&action, &QAction::triggered, &action, [&script] { script.Execute(); });

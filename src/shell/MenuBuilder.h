@@ -9,6 +9,9 @@ class QToolBar;
 
 namespace shell {
 
+// The property of an item that runs a script: its command number.
+inline constexpr char kCommandProperty[] = "jigsawCommand";
+
 // Adds an item for every menu record of the kind (toolbar or popup menu), at every level:
 // submenus for records with children, separators for "-", plain items otherwise. Clicking an
 // item runs its script item unless its command is -1; top-level plain items become their

@@ -1,31 +1,211 @@
 #include "shell/WindowStyles.h"
 
+#include "app/PzCustomJigsawApplication.h"
 #include "gui/PzGR32GraphicEngine.h"
 #include "package/JigsawProject2.h"
+#include "shell/Banners.h"
+#include "shell/FullScreen.h"
 #include "shell/MainWindow.h"
 #include "shell/PlayAreaHost.h"
+#include "shell/ImageButton.h"
+#include "shell/SkinnedWindow.h"
+#include "shell/dialogs/FrmSelectSkin.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
 namespace shell {
 
-void ApplyWorkAreaStyle(TfrmMain& window, const package::TJigsawProject2&)
+namespace {
+
+// Warm copper and cream, rounded buttons.
+const char* const kSentimox = R"(
+QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fbf3e4, stop:1 #e8d3b0);
+           border-bottom: 1px solid #b08850; spacing: 3px; padding: 2px; }
+QToolBar QToolButton { color: #4a2f12; background: transparent; border: 1px solid transparent;
+                       border-radius: 5px; padding: 3px 8px; }
+QToolBar QToolButton:hover { background: #f6ddb0; border-color: #c8964c; }
+QToolBar QToolButton:pressed, QToolBar QToolButton:checked { background: #e2b46a; border-color: #9a6a2a; }
+QToolBar::separator { background: #c8a878; width: 1px; margin: 4px 3px; }
+QMenu { background: #fdf7ec; color: #4a2f12; border: 1px solid #b08850; }
+QMenu::item { padding: 4px 24px 4px 20px; }
+QMenu::item:selected { background: #f0cf96; }
+QMenu::separator { height: 1px; background: #d9bf94; margin: 3px 6px; }
+QStatusBar { background: #e8d3b0; color: #4a2f12; border-top: 1px solid #b08850; }
+QWidget#pnlBanner { background: #f3e6cf; }
+)";
+
+// Navy with diagonal stripes, square white-on-blue buttons.
+const char* const kStripes = R"(
+QToolBar { background: qlineargradient(spread:repeat, x1:0, y1:0, x2:0.02, y2:0.12,
+           stop:0 #24406e, stop:0.5 #24406e, stop:0.51 #2d4f86, stop:1 #2d4f86);
+           border-bottom: 2px solid #f2b632; spacing: 2px; padding: 3px; }
+QToolBar QToolButton { color: #ffffff; background: transparent; border: none; padding: 4px 9px; font-weight: bold; }
+QToolBar QToolButton:hover { background: #3d6bb3; }
+QToolBar QToolButton:pressed, QToolBar QToolButton:checked { background: #f2b632; color: #1b2d4d; }
+QToolBar::separator { background: #f2b632; width: 2px; margin: 3px 4px; }
+QMenu { background: #1f375f; color: #ffffff; border: 1px solid #f2b632; }
+QMenu::item { padding: 4px 24px 4px 20px; }
+QMenu::item:selected { background: #f2b632; color: #1b2d4d; }
+QMenu::separator { height: 2px; background: #f2b632; margin: 3px 6px; }
+QStatusBar { background: #1f375f; color: #ffffff; }
+QStatusBar QLabel { color: #ffffff; }
+QWidget#pnlBanner { background: #1b2d4d; }
+)";
+
+} // namespace
+
+TWindowStyles::TWindowStyles(TfrmMain& window)
+    : window_(window)
+    , theme_(QStringLiteral("Sentimox"))
+    , banners_(std::make_unique<TBannerPlaces>(window))
+    , skin_(std::make_unique<TSkinnedWindow>(window))
+    , fullScreen_(std::make_unique<TFullScreen>(window))
+    , fullScreenToggle_(new QAction(QStringLiteral("Full Screen"), &window))
 {
-    window.Toolbar().setVisible(true);
-    window.statusBar()->setVisible(true);
-    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    fullScreenToggle_->setShortcut(Qt::Key_F11);
+    fullScreenToggle_->setEnabled(false);
+    window_.addAction(fullScreenToggle_);
+    QObject::connect(fullScreenToggle_, &QAction::triggered, &window_, [this] { ToggleFullScreen(); });
+}
+
+TWindowStyles::~TWindowStyles() = default;
+
+QString TWindowStyles::ThemeOf(int style)
+{
+    switch (style) {
+    case wsClassic: return QStringLiteral("Default");
+    case wsStripes: return QStringLiteral("Stripes");
+    default: return QStringLiteral("Sentimox");
+    }
+}
+
+QString TWindowStyles::StyleSheetOf(const QString& theme)
+{
+    if (theme == QLatin1String("Sentimox"))
+        return QString::fromUtf8(kSentimox);
+    if (theme == QLatin1String("Stripes"))
+        return QString::fromUtf8(kStripes);
+    return {};
+}
+
+void TWindowStyles::ApplyTheme()
+{
+    const int style = window_.Project()->WindowStyle;
+    switch (style) {
+    case wsClassic:
+    case wsSentimox:
+    case wsStripes:
+        theme_ = ThemeOf(style);
+        window_.Toolbar().show();
+        window_.statusBar()->show();
+        break;
+    case wsSkinned:
+        SetFrameless(true);
+        window_.Toolbar().hide();
+        window_.statusBar()->hide();
+        break;
+    default: break; // the full-screen styles and unknown ones keep the theme they have
+    }
+    window_.setStyleSheet(StyleSheetOf(theme_));
+}
+
+void TWindowStyles::ApplyWindowStyle()
+{
+    const int style = window_.Project()->WindowStyle;
+    skinIndex_ = window_.Project()->StartSkinIndex;
+    fullScreen_->Leave();
+    fullScreenToggle_->setEnabled(style == wsFullScreen || style == wsSliding);
+    if (style != wsSkinned)
+        skin_->Clear();
+    switch (style) {
+    case wsSkinned:
+        skin_->ApplySkin(skinIndex_);
+        break;
+    case wsFullScreen:
+    case wsSliding:
+        SetFrameless(true);
+        fullScreen_->Enter(style == wsFullScreen);
+        break;
+    default: ApplyWorkArea(); break;
+    }
+    QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
+    if (screen && style == wsSkinned)
+        window_.move(screen->geometry().center() - QPoint(window_.width() / 2, window_.height() / 2));
+}
+
+void TWindowStyles::ApplyWorkArea()
+{
+    SetFrameless(false);
+    window_.Toolbar().show();
+    window_.statusBar()->show();
+    QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
     if (screen)
-        window.setGeometry(screen->availableGeometry());
+        window_.setGeometry(screen->availableGeometry());
+    banners_->Show(0);
     // The client size is needed now, before the window shows: the pieces are scattered over
     // it. A hidden window's layout does not run by itself, so it is laid out here.
-    window.layout()->setGeometry(QRect(QPoint(0, 0), window.size()));
-    gui::TPzGR32GraphicEngine& engine = window.Engine();
+    window_.layout()->setGeometry(QRect(QPoint(0, 0), window_.size()));
+    gui::TPzGR32GraphicEngine& engine = window_.Engine();
     engine.SetAlign(platform::TAlign::Client);
-    engine.SetSize(window.PlayArea().width(), window.PlayArea().height());
+    engine.SetSize(window_.PlayArea().width(), window_.PlayArea().height());
+}
+
+// Changing the frame re-creates the native window, which hides it; it shows again if it was shown.
+void TWindowStyles::SetFrameless(bool frameless)
+{
+    if (window_.windowFlags().testFlag(Qt::FramelessWindowHint) == frameless)
+        return;
+    const bool shown = window_.isVisible();
+    window_.setWindowFlag(Qt::FramelessWindowHint, frameless);
+    if (shown)
+        window_.show();
+}
+
+void TWindowStyles::ShowClock(const QString& text)
+{
+    skin_->DrawClocks(text);
+    fullScreen_->ShowClock(text);
+}
+
+void TWindowStyles::SelectSkin()
+{
+    package::TJigsawProject2& project = *window_.Project();
+    app::TPzJigsawApplication& application = window_.Application();
+    application.Pause();
+    TfrmSelectSkin dialog(project, &window_);
+    dialog.SetSkinIndex(project.StartSkinIndex);
+    if (dialog.exec() == QDialog::Accepted && dialog.SkinIndex() >= 0 && dialog.SkinIndex() != skinIndex_) {
+        skinIndex_ = dialog.SkinIndex();
+        project.StartSkinIndex = skinIndex_;
+        if (skin_->ApplySkin(skinIndex_)) {
+            gui::TPzGR32GraphicEngine& engine = window_.Engine();
+            application.RebuildWallpaper();
+            if (gui::TPzJigsawBoard* board = application.Board())
+                board->SetSize(engine.GetWidth(), engine.GetHeight());
+            if (QScreen* screen = window_.screen())
+                window_.move(screen->geometry().center() - QPoint(window_.width() / 2, window_.height() / 2));
+            if (gui::TPzGUIAnimatedImage* ghost = application.GhostImage())
+                ghost->MoveTo((engine.GetWidth() - ghost->Width()) / 2, (engine.GetHeight() - ghost->Height()) / 2);
+            application.Workspace()->RepaintAll();
+        }
+    }
+    application.Resume();
+}
+
+void TWindowStyles::ToggleFullScreen()
+{
+    QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const bool full = window_.geometry() == screen->geometry();
+    SetFrameless(!full);
+    window_.setGeometry(full ? screen->availableGeometry() : screen->geometry());
 }
 
 } // namespace shell
