@@ -34,7 +34,7 @@ void TFullScreen::Enter(bool toolbarVisible)
     QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
     if (screen)
         window_.setGeometry(screen->geometry());
-    window_.layout()->activate();
+    window_.LayOutNow();
 
     window_.Banners().Show(0);
     delete clockItem_.data();
@@ -59,7 +59,7 @@ void TFullScreen::Enter(bool toolbarVisible)
         curtain.OnShow = [this] { ShowToolbarCurtain(); };
         curtain.OnHide = [this] { HideToolbarCurtain(); };
     }
-    window_.layout()->activate();
+    window_.LayOutNow();
     gui::TPzGR32GraphicEngine& engine = window_.Engine();
     engine.SetAlign(platform::TAlign::Client);
     engine.SetSize(window_.PlayArea().width(), window_.PlayArea().height());

@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -368,6 +369,13 @@ void TfrmMain::ApplyWindowStyle()
 {
     styles_->ApplyTheme();
     styles_->ApplyWindowStyle();
+}
+
+void TfrmMain::LayOutNow()
+{
+    for (QWidget* widget : {static_cast<QWidget*>(this), centralWidget()})
+        if (widget && widget->layout())
+            widget->layout()->setGeometry(QRect(QPoint(0, 0), widget->size()));
 }
 
 std::string TfrmMain::QuitQuestion() const

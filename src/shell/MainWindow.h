@@ -98,6 +98,9 @@ public:
     void RunAction(const package::TActionItem& action);
     // The play area's context menu and the toolbar, from the project's menus.
     void RebuildMenus();
+    // Lays the window out at once: the client size is needed before a hidden window shows,
+    // since the pieces are scattered over it, and a hidden window's layouts do not run.
+    void LayOutNow();
     // The window's theme, look and layout for the project's window style.
     void ApplyWindowStyle();
 

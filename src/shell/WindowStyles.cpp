@@ -148,9 +148,7 @@ void TWindowStyles::ApplyWorkArea()
     if (screen)
         window_.setGeometry(screen->availableGeometry());
     banners_->Show(0);
-    // The client size is needed now, before the window shows: the pieces are scattered over
-    // it. A hidden window's layout does not run by itself, so it is laid out here.
-    window_.layout()->setGeometry(QRect(QPoint(0, 0), window_.size()));
+    window_.LayOutNow();
     gui::TPzGR32GraphicEngine& engine = window_.Engine();
     engine.SetAlign(platform::TAlign::Client);
     engine.SetSize(window_.PlayArea().width(), window_.PlayArea().height());

@@ -54,7 +54,7 @@ import -window root "$out/board.png"
 
 # The toolbar's Solve button (where the demo's menus put it), then Yes to "Solve all pieces?".
 eval "$(xdotool getwindowgeometry --shell "$main")"
-xdotool mousemove $((X + 204)) $((Y + 14)) click 1
+xdotool mousemove $((X + 253)) $((Y + 14)) click 1
 sleep 2
 xdotool key Return
 window "Auto solve complete" >/dev/null
