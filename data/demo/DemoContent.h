@@ -18,7 +18,7 @@ namespace demo {
 // Puzzle pictures: every photograph of the folder (sorted, at most kMaxPictures), about
 // 1024 pixels wide, as JPEG, named after the file ("FreshFlower.jpg" -> "Fresh Flower").
 constexpr int kMaxPictures = 12;
-void AddPuzzlePictures(package::TJigsawProject2& project, const std::string& photoFolder);
+void AddPuzzlePictures(package::TJigsawProject2& project, const std::string& photoFolder, int maxPictures = kMaxPictures);
 
 // Two drawn wallpapers: a tiled wood-grain table top (the background) and a stretched
 // gradient with a faint pattern.
@@ -29,8 +29,12 @@ void AddSounds(package::TJigsawProject2& project);
 // The background music: a calm General MIDI tune that loops cleanly.
 std::vector<uint8_t> ComposeMusic();
 
-// Toolbar and popup menu.
-void AddMenus(package::TJigsawProject2& project);
+// Toolbar and popup menu; withSkins adds the skin choice.
+void AddMenus(package::TJigsawProject2& project, bool withSkins = false);
+// Two window skins with image buttons, clocks and banners on them (the skinned demo).
+void AddSkins(package::TJigsawProject2& project);
+// Banners for the panel above the play area (the themed demo).
+void AddPanelBanners(package::TJigsawProject2& project);
 
 // The splash (while pieces are cut) and about animations; photo is shown in both.
 void AddAnimations(package::TJigsawProject2& project, const QImage& photo,

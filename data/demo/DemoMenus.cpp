@@ -15,17 +15,23 @@ enum Command : int32_t {
     kOpenGame = 1,
     kSaveGame = 2,
     kExit = 3,
+    kHelp = 4,
     kAbout = 5,
     kPreview = 6,
     kSolve = 7,
     kSound = 8,
+    kSelectSkin = 9,
     kHint = 10,
     kHighScores = 12,
     kNewGame = 15,
     kSavePicture = 21,
+    kMakeGame = 22,
     kDifficulty = 23,
     kPause = 24,
+    kSelectAll = 25,
+    kSelectNone = 26,
     kGhost = 27,
+    kEdgesOnly = 28,
 };
 
 struct TEntry {
@@ -44,10 +50,20 @@ const TEntry kGameMenu{"Game", "&Game", kNone, {
     kSeparator,
     {"Difficulty", "&Difficulty...", kDifficulty},
     {"SavePicture", "Save &picture...", kSavePicture},
+    {"MakeGame", "&Make a game of my picture...", kMakeGame},
     kSeparator,
     {"Exit", "E&xit", kExit}}};
 
+const TEntry kViewMenu{"View", "&View", kNone, {
+    {"Ghost", "&Ghost picture", kGhost},
+    {"EdgesOnly", "&Edges only", kEdgesOnly},
+    {"Preview", "&Preview window", kPreview},
+    kSeparator,
+    {"SelectAll", "Select &all pieces", kSelectAll},
+    {"SelectNone", "Select &none", kSelectNone}}};
+
 const TEntry kHelpMenu{"Help", "&Help", kNone, {
+    {"HelpContents", "&Help", kHelp},
     {"HighScores", "&High scores", kHighScores},
     kSeparator,
     {"About", "&About", kAbout}}};
@@ -59,8 +75,10 @@ const std::vector<TEntry> kToolbar = {
     {"Solve", "Solve", kSolve},
     {"Pause", "Pause", kPause},
     {"Ghost", "Ghost", kGhost},
+    {"EdgesOnly", "Edges", kEdgesOnly},
     {"Preview", "Preview", kPreview},
     {"Sound", "Sound", kSound},
+    kViewMenu,
     kHelpMenu};
 
 const std::vector<TEntry> kPopup = {
@@ -69,14 +87,15 @@ const std::vector<TEntry> kPopup = {
     {"Solve", "&Solve", kSolve},
     {"Pause", "&Pause", kPause},
     kSeparator,
-    {"Ghost", "&Ghost picture", kGhost},
-    {"Preview", "P&review window", kPreview},
+    {"Sound", "&Sound on/off", kSound},
     kSeparator,
+    kViewMenu,
     {"Game", "&Game", kNone, {
         {"OpenGame", "&Open game...", kOpenGame},
         {"SaveGame", "&Save game...", kSaveGame},
         {"Difficulty", "&Difficulty...", kDifficulty},
-        {"SavePicture", "Save &picture...", kSavePicture}}},
+        {"SavePicture", "Save &picture...", kSavePicture},
+        {"MakeGame", "&Make a game of my picture...", kMakeGame}}},
     kHelpMenu,
     kSeparator,
     {"Exit", "E&xit", kExit}};
@@ -112,12 +131,15 @@ private:
 
 } // namespace
 
-void AddMenus(package::TJigsawProject2& project)
+void AddMenus(package::TJigsawProject2& project, bool withSkins)
 {
     project.Menus.clear();
     TMenuMaker maker(project.Menus);
     maker.Add(kToolbar, package::TMenuExRec::kToolbar);
-    maker.Add(kPopup, package::TMenuExRec::kPopupMenu);
+    std::vector<TEntry> popup = kPopup;
+    if (withSkins)
+        popup.insert(popup.end() - 2, {"SelectSkin", "Choose s&kin...", kSelectSkin});
+    maker.Add(popup, package::TMenuExRec::kPopupMenu);
 }
 
 } // namespace demo

@@ -50,14 +50,14 @@ std::vector<uint8_t> ScaledJpeg(const QString& path)
 
 } // namespace
 
-void AddPuzzlePictures(package::TJigsawProject2& project, const std::string& photoFolder)
+void AddPuzzlePictures(package::TJigsawProject2& project, const std::string& photoFolder, int maxPictures)
 {
     const QDir folder(QString::fromStdString(photoFolder));
     QStringList files = folder.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     if (files.isEmpty())
         throw rtl::Exception("no photographs (*.jpg) in " + photoFolder);
-    if (files.size() > kMaxPictures)
-        files.resize(kMaxPictures);
+    if (files.size() > maxPictures)
+        files.resize(maxPictures);
     project.PieceCountMin = kMinPieces;
     project.PieceCountMax = kMaxPieces;
     uint32_t id = 1; // fixed IDs keep the build reproducible

@@ -1,5 +1,8 @@
-// Writes the built-in demo game's project file:
-//     make_demo_game PHOTO_FOLDER TEMPLATE_LIBRARY VERSION OUT.prj
+// Writes the project file of a built-in demo game:
+//     make_demo_game PHOTO_FOLDER TEMPLATE_LIBRARY VERSION OUT.prj [nature|skinned|fullscreen|themed]
+// The nature game is a themed window with toolbar and popup menus; the others show the other
+// window styles: a skinned window, full screen with a sliding toolbar, and a striped themed
+// window with banners and a count-down.
 // Everything in it is made here: converted photographs, drawn wallpapers, icon and
 // animations, synthesized sounds and music, and the menus.
 #include "DemoContent.h"
@@ -14,6 +17,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -37,23 +41,48 @@ void Configure(package::TJigsawProject2& project)
     package::AddText(welcome, "welcome.html");
 }
 
+// The other window styles; they play fewer photographs.
+void ConfigureVariant(package::TJigsawProject2& project, const std::string& variant)
+{
+    if (variant != "nature")
+        project.PictureOrder = 1; // one photograph after the other, no chooser
+    if (variant == "skinned") {
+        project.Title.text = "Vellacort Jigsaw - Skinned";
+        project.WindowStyle = 19;
+        demo::AddSkins(project);
+    } else if (variant == "fullscreen") {
+        project.Title.text = "Vellacort Jigsaw - Full Screen";
+        project.WindowStyle = 50;
+    } else if (variant == "themed") {
+        project.Title.text = "Vellacort Jigsaw - Against the Clock";
+        project.WindowStyle = 21;
+        project.CountDown = 1;
+        project.TimeLimit = 20 * 60;
+        demo::AddPanelBanners(project);
+    } else if (variant != "nature") {
+        throw std::runtime_error("unknown demo game " + variant);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv); // fonts for the animations' text
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: make_demo_game PHOTO_FOLDER TEMPLATE_LIBRARY VERSION OUT.prj\n");
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: make_demo_game PHOTO_FOLDER TEMPLATE_LIBRARY VERSION OUT.prj [VARIANT]\n");
         return 2;
     }
     try {
         package::TJigsawProject2 project;
         project.TemplateLibraryPath = argv[2];
+        const std::string variant = argc == 6 ? argv[5] : "nature";
         Configure(project);
-        demo::AddPuzzlePictures(project, argv[1]);
+        ConfigureVariant(project, variant);
+        demo::AddPuzzlePictures(project, argv[1], variant == "nature" ? demo::kMaxPictures : 4);
         demo::AddWallpapers(project);
         demo::AddSounds(project);
-        demo::AddMenus(project);
+        demo::AddMenus(project, variant == "skinned");
         project.Icon = demo::DrawIcon();
         const package::TBMPData& first = project.Pictures.front();
         const QImage photo = graphics::DecodeJPEG(first.data).AsImage().copy();

@@ -46,7 +46,6 @@ void TFullScreen::Enter(bool toolbarVisible)
     curtain.Reset();
     sliding_ = !toolbarVisible;
     if (toolbarVisible) {
-        window_.addToolBar(Qt::TopToolBarArea, &toolbar);
         toolbar.show();
         curtain.OnShow = nullptr;
         curtain.OnHide = nullptr;

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QScreen>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QThread>
@@ -327,6 +328,19 @@ void TfrmMain::SetStatusText(int panel, const QString& text)
         statusPanels_[static_cast<size_t>(panel)]->setText(text);
 }
 
+void TfrmMain::LayOutNow()
+{
+    // Styled sizes (the toolbar theme's padding) count only once the widgets are polished.
+    ensurePolished();
+    for (QWidget* child : findChildren<QWidget*>())
+        child->ensurePolished();
+    // Every layout afresh: a hidden window gets no resize events that would redo them.
+    layout()->invalidate();
+    layout()->activate();
+    centralWidget()->layout()->invalidate();
+    centralWidget()->layout()->activate();
+}
+
 void TfrmMain::ShowClockText(const QString& text)
 {
     SetStatusText(kClockPanel, text);
@@ -369,13 +383,6 @@ void TfrmMain::ApplyWindowStyle()
 {
     styles_->ApplyTheme();
     styles_->ApplyWindowStyle();
-}
-
-void TfrmMain::LayOutNow()
-{
-    for (QWidget* widget : {static_cast<QWidget*>(this), centralWidget()})
-        if (widget && widget->layout())
-            widget->layout()->setGeometry(QRect(QPoint(0, 0), widget->size()));
 }
 
 std::string TfrmMain::QuitQuestion() const
@@ -456,6 +463,9 @@ void TfrmMain::ShowAbout()
 
 bool TfrmMain::SaveScreenshot(const QString& path)
 {
+    // From the screen where there is one, so a skin's shape and the windows over this one show.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen") && screen())
+        return screen()->grabWindow(0, x(), y(), width(), height()).save(path, "PNG");
     return grab().save(path, "PNG");
 }
 

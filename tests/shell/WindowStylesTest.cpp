@@ -113,6 +113,13 @@ void SkinnedGame(package::TJigsawProject2& project)
     }
 }
 
+// The size of the play area's back buffer, which the pieces are scattered over.
+QSize BufferSize(TfrmMain& window)
+{
+    const graphics::TBitmap32& buffer = window.Engine().PaintBox()->Buffer();
+    return {buffer.Width(), buffer.Height()};
+}
+
 QRgb FaceColour(TImageButton& button)
 {
     return button.grab().toImage().pixel(5, 5);
@@ -245,6 +252,7 @@ TEST(FullScreen, TheToolbarOfStyle49CarriesTheClock)
     auto window = OpenShown(env.WriteProject([](package::TJigsawProject2& p) { p.WindowStyle = 49; }));
     EXPECT_FALSE(window->statusBar()->isVisible());
     EXPECT_TRUE(window->Toolbar().isVisible());
+    EXPECT_EQ(BufferSize(*window), window->PlayArea().size());
     EXPECT_EQ(window->geometry(), window->screen()->geometry());
     QAction* clock = window->Styles().FullScreen().ClockItem();
     ASSERT_NE(clock, nullptr);
@@ -278,6 +286,7 @@ TEST(Banners, RotateInThePanelWithHintsCursorsAndClicks)
     }));
     shell::TBannerPlaces& banners = window->Banners();
     EXPECT_TRUE(banners.Panel().isVisible());
+    EXPECT_EQ(BufferSize(*window), window->PlayArea().size()) << "the pieces lie below the panel";
     EXPECT_EQ(window->Styles().Theme(), QStringLiteral("Stripes"));
     ASSERT_EQ(banners.ImageCount(), 1);
     shell::TBannerImage& image = banners.Image(0);
