@@ -341,6 +341,9 @@ void TPzCustomJigsawApplication::Resume()
     previewWasVisible_ = false;
     if (board_)
         board_->ResumeGame();
+    // The game clock goes on where the pause stopped it; a finished game keeps it stopped.
+    if (board_ && board_->GameState() == gui::gsRunning && RunState() == rsRunning)
+        clockTimer_->SetEnabled(true);
 }
 
 void TPzCustomJigsawApplication::Stop()

@@ -197,9 +197,12 @@ TEST(SkinnedWindow, SelectSkinReshapesTheWindowAndKeepsTheGame)
     EXPECT_EQ(window->Application().Board(), board);
     EXPECT_EQ(window->Application().RunState(), app::rsRunning);
 
-    // The second skin's clock is filled with its colour.
-    window->ShowClockText(QStringLiteral("00:00:01"));
-    EXPECT_EQ(window->PlayArea().Picture().pixel(kClock.left() + 1, kClock.top() + 1), qRgb(0x80, 0x40, 0x20));
+    // The game clock goes on drawing on the second skin's clock, filled with its colour.
+    const auto clockDrawn = [&] {
+        return window->PlayArea().Picture().pixel(kClock.left() + 1, kClock.top() + 1) == qRgb(0x80, 0x40, 0x20);
+    };
+    EXPECT_FALSE(clockDrawn());
+    EXPECT_TRUE(WaitFor(clockDrawn, 3000));
 }
 
 TEST(FullScreen, TheSlidingToolbarFollowsThePointersRestsAtTheTop)
