@@ -173,6 +173,9 @@ TfrmMain::~TfrmMain()
     session_.reset();
     Engine().DestroySurface();
     application_.reset();
+    // The players hold the project's animations, which go with the project.
+    splashPlayer_.reset();
+    aboutPlayer_.reset();
     gInstance = nullptr;
 }
 

@@ -244,11 +244,12 @@ void CollectCommands(const TMenuTree& tree, uint8_t placement, std::set<int>& co
     }
 }
 
-TEST_F(DemoGame, ToolbarAndPopupMenuCarryTheFirstCommands)
+TEST_F(DemoGame, ToolbarAndPopupMenuReachEveryPlayerCommand)
 {
     const TMenuTree& menus = Project().Menus;
-    // New game, open, save, hint, solve, pause, difficulty, save picture, about, exit.
-    const std::set<int> wanted{15, 1, 2, 10, 7, 24, 23, 21, 5, 3};
+    // New game, open, save, hint, solve, pause, difficulty, save picture, about, exit, sound,
+    // preview, edges only, select all and none, make a game, high scores, help.
+    const std::set<int> wanted{15, 1, 2, 10, 7, 24, 23, 21, 5, 3, 8, 6, 28, 25, 26, 22, 12, 4};
     for (uint8_t placement : {TMenuExRec::kToolbar, TMenuExRec::kPopupMenu}) {
         SCOPED_TRACE("placement " + std::to_string(placement));
         std::set<int> commands;
@@ -266,7 +267,7 @@ TEST_F(DemoGame, ToolbarAndPopupMenuCarryTheFirstCommands)
             EXPECT_EQ(item.script.ID(), -1);
         }
     });
-    EXPECT_EQ(submenus, (std::vector<std::string>{"Game", "Help"}));
+    EXPECT_EQ(submenus, (std::vector<std::string>{"Game", "View", "Help"}));
 }
 
 TEST_F(DemoGame, SplashAndAboutAnimationsDrawACard)

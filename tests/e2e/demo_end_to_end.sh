@@ -52,7 +52,8 @@ main=$(window "Vellacort Jigsaw - Nature")
 sleep 2
 import -window root "$out/board.png"
 
-# The toolbar's Solve button (where the demo's menus put it), then Yes to "Solve all pieces?".
+# The toolbar's Solve button (where the demo's menus and the "Sentimox" toolbar theme put it),
+# then Yes to "Solve all pieces?".
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove $((X + 253)) $((Y + 14)) click 1
 sleep 2
