@@ -3,6 +3,7 @@
 // eight times the cut picture's bytes; and the peak resident memory of the process once a
 // game of about 200 pieces is prepared.
 #include "support/Baseline.h"
+#include "support/GuiMain.h"
 
 #include "app/PzCustomJigsawApplication.h"
 #include "gui/PzGR32GraphicEngine.h"
@@ -11,7 +12,6 @@
 #include "services/PzFunc.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QObject>
 
 namespace {
@@ -107,11 +107,5 @@ BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithGuiApplication(argc, argv);
 }

@@ -2,6 +2,7 @@
 // repaint (wallpaper and scattered pieces), one drag step (move the held piece, repaint) and
 // a hit test of the whole stacking order.
 #include "support/Baseline.h"
+#include "support/GuiMain.h"
 
 #include "BoardPieces.h"
 
@@ -13,7 +14,6 @@
 #include "rtl/Random.h"
 #include "skins/PzBitmap.h"
 
-#include <QGuiApplication>
 
 #include <cmath>
 
@@ -88,6 +88,16 @@ private:
     gui::TPzJigsawBoard* board_ = nullptr;
 };
 
+// Presses the left button on the centre of the top piece; the point pressed.
+graphics::TPoint PressTopPiece(Scene& scene)
+{
+    const engine::TZPosEntry top = scene.Board().ZPos().front();
+    const engine::TPiece& p = scene.Board().Pieces().At(top.Row, top.Col);
+    const graphics::TPoint at{p.X + p.RotatedWidth(p.Rotation) / 2, p.Y + p.RotatedHeight(p.Rotation) / 2};
+    scene.Root().ProcessMouse(at, gui::mkDown, 0, gui::mbLeft);
+    return at;
+}
+
 void BM_Repaint(benchmark::State& state)
 {
     Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
@@ -103,11 +113,9 @@ void BM_DragStep(benchmark::State& state)
 {
     Scene scene(static_cast<int>(state.range(0)));
     // Take the top piece by its centre; every step moves it one pixel and repaints.
+    graphics::TPoint at = PressTopPiece(scene);
     const engine::TZPosEntry top = scene.Board().ZPos().front();
-    const engine::TPiece& p = scene.Board().Pieces().At(top.Row, top.Col);
-    graphics::TPoint at{p.X + p.RotatedWidth(p.Rotation) / 2, p.Y + p.RotatedHeight(p.Rotation) / 2};
-    scene.Root().ProcessMouse(at, gui::mkDown, 0, gui::mbLeft);
-    if (!p.Picked)
+    if (!scene.Board().Pieces().At(top.Row, top.Col).Picked)
         state.SkipWithError("the top piece was not picked up");
     int step = 1;
     bench::RatioTimer timer(state, kFrameBytes);
@@ -125,10 +133,7 @@ void BM_SelectionDragStep(benchmark::State& state)
 {
     Scene scene(static_cast<int>(state.range(0)));
     scene.Root().ProcessKey('A', gui::kkDown, 0);
-    const engine::TZPosEntry top = scene.Board().ZPos().front();
-    const engine::TPiece& p = scene.Board().Pieces().At(top.Row, top.Col);
-    graphics::TPoint at{p.X + p.RotatedWidth(p.Rotation) / 2, p.Y + p.RotatedHeight(p.Rotation) / 2};
-    scene.Root().ProcessMouse(at, gui::mkDown, 0, gui::mbLeft);
+    graphics::TPoint at = PressTopPiece(scene);
     int step = 1;
     bench::RatioTimer timer(state, kFrameBytes);
     for (auto _ : state) {
@@ -150,10 +155,7 @@ void BM_SelectionDrop(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         scene.Root().ProcessKey('A', gui::kkDown, 0);
-        const engine::TZPosEntry top = scene.Board().ZPos().front();
-        const engine::TPiece& p = scene.Board().Pieces().At(top.Row, top.Col);
-        graphics::TPoint at{p.X + p.RotatedWidth(p.Rotation) / 2, p.Y + p.RotatedHeight(p.Rotation) / 2};
-        scene.Root().ProcessMouse(at, gui::mkDown, 0, gui::mbLeft);
+        graphics::TPoint at = PressTopPiece(scene);
         at.X += step;
         step = -step;
         scene.Root().ProcessMouse(at, gui::mkMove, 0, gui::mbLeft);
@@ -194,12 +196,5 @@ BENCHMARK(BM_HitTest)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    // The board's animation timer needs an application object; nothing is shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithGuiApplication(argc, argv);
 }
