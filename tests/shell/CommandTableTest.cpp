@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
 #include <QUrl>
@@ -225,13 +226,16 @@ TEST(MenusFromRecords, SeparatorsSubmenusSendersAndShortcuts)
     EXPECT_GT(application.CheatCount(), cheats);
 }
 
-// Picks a file in a file dialog through its own widgets.
+// Picks a file in a file dialog the way a person does: types its path into the name field.
+// (selectFile leaves the field alone while it has the focus.)
 ModalAnswers::Handler ChooseFile(const QString& path)
 {
     return [path](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-        dialog->selectFile(path);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(path);
         QMetaObject::invokeMethod(dialog, "accept");
     };
 }
