@@ -86,7 +86,7 @@ void BM_Prepare(benchmark::State& state)
         auto lap = timer.Time();
         game.Prepare(picture, band);
     }
-    state.counters["pieces"] = game.App().Pieces().Count();
+    state.counters["pieces"] = game.App().Board()->Pieces().Count();
 }
 
 // Run alone (--benchmark_filter=BM_PeakMemory) for the figure of one prepared game.
@@ -96,7 +96,7 @@ void BM_PeakMemory(benchmark::State& state)
     const graphics::TBitmap32 picture = Picture();
     for (auto _ : state)
         game.Prepare(picture, 4);
-    state.counters["pieces"] = game.App().Pieces().Count();
+    state.counters["pieces"] = game.App().Board()->Pieces().Count();
     state.counters["peak_rss_mib"] = PeakResidentKiB() / 1024.0;
 }
 

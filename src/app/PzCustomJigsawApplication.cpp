@@ -260,7 +260,8 @@ void TPzCustomJigsawApplication::CreateBoard()
     const int columns = collection_->ColumnCount(), rows = collection_->RowCount();
     gui::TPzJigsawBoard& board = gui::TPzGUIObject::Create<gui::TPzJigsawBoard>(*workspace_);
     board.Project = Project();
-    board.SetPieces(pieces_, columns, rows);
+    board.SetPieces(std::move(pieces_), columns, rows); // the board owns the images from here
+    pieces_ = engine::TPieces();
     board.SetSize(playArea_.Right - playArea_.Left, playArea_.Bottom - playArea_.Top);
     board.MoveTo(playArea_.Left, playArea_.Top);
     board.ShadowLevel = Project() ? Project()->ShadeLevel : 0;

@@ -54,7 +54,6 @@ public:
     gui::TPzGUIForm* PreviewWindow() const { return previewWindow_; }
     gui::TPzGUIImage* PreviewImage() const { return previewImage_; }
     engine::TPzJigsawPieceCollection& PieceCollection() { return *collection_; }
-    const engine::TPieces& Pieces() const { return pieces_; }
 
     graphics::TBitmap32& Picture() { return *picture_; }
     const std::string& PictureName() const { return pictureName_; }
@@ -132,7 +131,7 @@ private:
     graphics::TRect playArea_{0, 0, 0, 0};
     uint8_t difficulty_ = 0;
     bool restoring_ = false;
-    engine::TPieces pieces_;
+    engine::TPieces pieces_; // made by CreatePieces, handed to the board by CreateBoard
     bool rotationOff_ = true;
     bool countDown_ = false;
     engine::TJigsawFile* passedGame_ = nullptr; // not owned

@@ -62,7 +62,7 @@ void TPzCustomJigsawBoard::Finalize()
     TPzAppControlLayerItem::Finalize();
 }
 
-void TPzCustomJigsawBoard::SetPieces(const engine::TPieces& pieces, int columns, int rows)
+void TPzCustomJigsawBoard::SetPieces(engine::TPieces pieces, int columns, int rows)
 {
     FreePieces();
     columns = std::clamp(columns, 0, pieces.Columns());
@@ -71,7 +71,7 @@ void TPzCustomJigsawBoard::SetPieces(const engine::TPieces& pieces, int columns,
     const int images = RotationOff ? 1 : 4;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            const TPiece& s = pieces[r][c];
+            TPiece& s = pieces.At(r, c);
             TPiece& d = pieces_.At(r, c);
             d.LeftEdge = s.LeftEdge;
             d.TopEdge = s.TopEdge;
@@ -95,8 +95,8 @@ void TPzCustomJigsawBoard::SetPieces(const engine::TPieces& pieces, int columns,
             d.Col = c;
             d.Row = r;
             for (int k = 0; k < images; ++k) {
-                d.Images[k] = s.Images[k];
-                d.Shadows[k] = s.Shadows[k];
+                d.Images[k] = std::move(s.Images[k]);
+                d.Shadows[k] = std::move(s.Shadows[k]);
             }
             d.PixelCount = s.PixelCount;
         }

@@ -60,7 +60,7 @@ public:
     bool RotationOff = false;
 
     // Makes the grid rows x columns and gives it a deep copy of the pieces.
-    void SetPieces(const engine::TPieces& pieces, int columns, int rows);
+    void SetPieces(engine::TPieces pieces, int columns, int rows);
 
     const engine::TPieces& Pieces() const { return pieces_; }
     // For changes the game makes from outside play (edges only hides inner pieces).

@@ -81,6 +81,8 @@ void TJigsawProject2::SaveToStream(rtl::TStream& stream)
                                     ? (QCoreApplication::applicationDirPath() + QStringLiteral("/all.pzkt")).toStdString()
                                     : TemplateLibraryPath;
     CuttingTemplates = BuildTemplateSubset(*this, library);
+    // Written with the file, the cache spares every later load cutting each picture again.
+    RebuildPieceCodeCache(*this);
     UpdatePreview(*this);
     ComputeStoredGame(*this);
     ComputePictureStoredGames(*this);

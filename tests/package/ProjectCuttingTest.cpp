@@ -6,6 +6,8 @@
 #include "engine/PzPieceTemplate.h"
 #include "package/JigsawProject2.h"
 #include "package/ProjectCutting.h"
+#include "package/ProjectRecordTag.h"
+#include "package/ProjectStreamWriter.h"
 #include "rtl/Exceptions.h"
 #include "rtl/MemoryStream.h"
 
@@ -13,6 +15,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <set>
 
 using namespace package;
@@ -138,18 +141,37 @@ TEST(ProjectCutting, StoredGamesAreCutWhenAskedFor)
     EXPECT_THROW(p.SaveToStream(s), engine::ECutError);
 }
 
-TEST(ProjectCutting, ReadingRebuildsAPieceCodeCacheThatDoesNotMatch)
+TEST(ProjectCutting, SavingFillsAPieceCodeCacheThatDoesNotMatchAndReadingRebuildsOne)
 {
     TJigsawProject2 p;
     p.AddPicture(TJigsawProject2::TPictureKind::Puzzle, 5).data = testpictures::Jpeg(300, 200);
     p.PieceCountRecords.clear(); // the piece scale (4) over the picture's own size
     p.PieceCodeCache.push_back({5, {1, 2, 3}});
     p.PieceCodeCache.push_back({9, {4}});
+    const Bytes saved = Save(p);
+    ASSERT_EQ(p.PieceCodeCache.size(), 1u) << "saving replaces a cache that does not match";
+    const std::vector<uint32_t> written = p.PieceCodeCache[0].codes;
+    EXPECT_EQ(written.size(), 5u * 4u);
+
+    // A stream with a cache of the wrong size, as an older editor may have written it.
+    p.PieceCodeCache.push_back({9, {4}});
+    rtl::TMemoryStream stale;
+    TProjectStreamWriter(p).Write(stale);
     TJigsawProject2 read;
     read.Pictures.clear();
-    Load(read, Save(p));
+    Load(read, stale.Bytes());
     ASSERT_EQ(read.PieceCodeCache.size(), 1u);
     EXPECT_EQ(read.PieceCodeCache[0].pictureId, 5u);
+    // The saved stream carries exactly that one entry.
+    const std::vector<RecordInfo> records = RecordsOf(BodyOf(saved));
+    const auto entries = std::count_if(records.begin(), records.end(),
+                                       [](const RecordInfo& r) { return r.tag == rtPieceCodes; });
+    EXPECT_EQ(entries, 1);
+    const auto entry = std::find_if(records.begin(), records.end(),
+                                    [](const RecordInfo& r) { return r.tag == rtPieceCodes; });
+    ASSERT_NE(entry, records.end());
+    EXPECT_EQ(entry->length, 8 + 4 * written.size());
+
     const std::vector<uint32_t>& codes = read.PieceCodeCache[0].codes;
     // 300 x 200 at cell 60, knob 16: height 124 usable, scale 0.62: 3 x 2 cells plus the ring.
     ASSERT_EQ(codes.size(), 5u * 4u);
