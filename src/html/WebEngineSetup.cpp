@@ -1,27 +1,11 @@
 #include "html/WebEngineSetup.h"
 
-#include <QCoreApplication>
-
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-// Chromium inside the web engine frees some objects through a base of another size; in a build
-// with AddressSanitizer that would end every program that closes a page window.
-extern "C" const char* __asan_default_options()
-{
-    return "new_delete_type_mismatch=0";
-}
-#endif
-
 namespace html {
-
-void PrepareApplication()
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
 
 void EnsureWebEngineReady()
 {

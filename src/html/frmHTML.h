@@ -1,6 +1,7 @@
 #pragma once
 
 #include "html/HTMLEventSink.h"
+#include "html/PageEngine.h"
 #include "html/PageValues.h"
 
 #include <QDialog>
@@ -20,7 +21,7 @@ class TPageReport;
 // the clicks of links and buttons (each becomes a command through the sink), grows to fit the
 // page within the screen, takes the page's title as caption and raises OnComplete.
 // Nothing of the web engine is started before the first window is made.
-class TfrmHTML : public QDialog {
+class TfrmHTML : public QDialog, public TPageWindow {
     Q_OBJECT
 public:
     explicit TfrmHTML(QWidget* owner = nullptr);
@@ -42,9 +43,11 @@ public:
     // The show-page command: text is "page" or "page,width,height". An invalid width or
     // height raises EConvertError before anything is shown. Modal (during the start-up
     // action) blocks until the page is closed or ended by EndModal.
-    void ShowPage(const std::string& text, const TPageValues& values, bool modal);
+    void ShowPage(const std::string& text, const TPageValues& values, bool modal) override;
     // Ends a page shown modally with OK; a page shown without blocking stays.
-    void EndModal();
+    void EndModal() override;
+    void Hide() override { hide(); }
+    bool Shown() const override { return isVisible(); }
     void CentreOnScreen();
 
     QWebEngineView& View() { return *view_; }

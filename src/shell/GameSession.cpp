@@ -3,7 +3,7 @@
 #include "app/PzCustomJigsawApplication.h"
 #include "engine/JigsawFile.h"
 #include "gui/PzGR32GraphicEngine.h"
-#include "html/HighScoreEntry.h"
+#include "html/PageEngine.h"
 #include "html/PageRequest.h"
 #include "package/JigsawProject2.h"
 #include "package/PackagedProject.h"
@@ -51,8 +51,12 @@ TGameSession::TGameSession(TfrmMain& window) : window_(window)
     AskHighScoreName = [this]() -> std::optional<std::string> {
         const package::TCustomHighscoreEntryDlg& page = window_.Project()->HighscoreEntryPage;
         if (page.enabled) {
-            const QString file = html::ResolvePage(window_.HtmlFolder(), ToQt(page.pageFile));
-            return html::EnterHighScoreName(file, QSize(page.width, page.height), window_.PageValues());
+            QString error;
+            if (html::TPageEngine* engine = html::LoadPageEngine(error)) {
+                const QString file = html::ResolvePage(window_.HtmlFolder(), ToQt(page.pageFile));
+                return engine->EnterHighScoreName(file, QSize(page.width, page.height), window_.PageValues());
+            }
+            qWarning("%s", qPrintable(error)); // the name is asked in the dialog instead
         }
         TfmBestTopTen entry(&window_);
         entry.SetName(ToQt(playerName_));

@@ -3,9 +3,8 @@
 #include "app/PzCustomJigsawApplication.h"
 #include "graphics/IcoCodec.h"
 #include "gui/PzGR32GraphicEngine.h"
+#include "html/PageEngine.h"
 #include "html/PageRequest.h"
-#include "html/PageValues.h"
-#include "html/frmHTML.h"
 #include "package/HighScore.h"
 #include "package/JigsawProject2.h"
 #include "package/PackagedProject.h"
@@ -249,7 +248,7 @@ html::TPageValues TfrmMain::PageValues() const
 void TfrmMain::ShowHtmlPage(const package::TScriptParameter& parameters)
 {
     if (htmlWindow_)
-        htmlWindow_->hide();
+        htmlWindow_->Hide();
     if (parameters.Count() != 1)
         return;
     closeHtmlAfterCommand_ = true;
@@ -257,8 +256,13 @@ void TfrmMain::ShowHtmlPage(const package::TScriptParameter& parameters)
     if (page.kind != package::TScriptParam::kText)
         return;
     if (!htmlWindow_) {
-        htmlWindow_ = std::make_unique<html::TfrmHTML>(this);
-        htmlWindow_->SetPageFolder(HtmlFolder());
+        QString error;
+        html::TPageEngine* engine = html::LoadPageEngine(error);
+        if (!engine) {
+            QMessageBox::critical(this, windowTitle(), error);
+            return;
+        }
+        htmlWindow_ = engine->CreateWindow(this, HtmlFolder());
     }
     try {
         htmlWindow_->ShowPage(page.AsText(), PageValues(), inStartupAction_);
@@ -269,13 +273,13 @@ void TfrmMain::ShowHtmlPage(const package::TScriptParameter& parameters)
 
 void TfrmMain::HideHtmlPage()
 {
-    if (htmlWindow_ && htmlWindow_->isVisible() && !inStartupAction_)
-        htmlWindow_->hide();
+    if (htmlWindow_ && htmlWindow_->Shown() && !inStartupAction_)
+        htmlWindow_->Hide();
 }
 
 void TfrmMain::EndHtmlPageAfterCommand()
 {
-    if (htmlWindow_ && htmlWindow_->isVisible() && closeHtmlAfterCommand_)
+    if (htmlWindow_ && htmlWindow_->Shown() && closeHtmlAfterCommand_)
         htmlWindow_->EndModal();
 }
 

@@ -21,7 +21,7 @@ namespace gui {
 class TPzGR32GraphicEngine;
 }
 namespace html {
-class TfrmHTML;
+class TPageWindow;
 struct TPageValues;
 }
 namespace package {
@@ -158,7 +158,7 @@ private:
     std::unique_ptr<TWindowStyles> styles_;
     std::array<QLabel*, kStatusPanels> statusPanels_{};
     std::unique_ptr<package::TJigsawProject2> project_;
-    std::unique_ptr<html::TfrmHTML> htmlWindow_; // made when a page is first shown
+    std::unique_ptr<html::TPageWindow> htmlWindow_; // made when a page is first shown
     std::unique_ptr<TGameSession> session_;
     std::unique_ptr<TCommandDispatcher> dispatcher_;
 };

@@ -1,5 +1,5 @@
 // Test entry for the page window: prepared as the program's main() prepares it.
-#include "html/WebEngineSetup.h"
+#include "html/PageEngine.h"
 
 #include <gtest/gtest.h>
 

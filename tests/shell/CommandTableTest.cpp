@@ -8,11 +8,14 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -224,6 +227,43 @@ TEST(MenusFromRecords, SeparatorsSubmenusSendersAndShortcuts)
     const int cheats = application.CheatCount();
     QTest::keyClick(window.get(), Qt::Key_H);
     EXPECT_GT(application.CheatCount(), cheats);
+}
+
+// True once the process has mapped the browser's library.
+bool BrowserLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+TEST(CommandTable, ShowPageLoadsTheBrowserWhenTheFirstPageIsShown)
+{
+#ifndef Q_OS_LINUX
+    GTEST_SKIP() << "the page engine is a module that the player loads on Linux only";
+#endif
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu"); // draws in software off screen
+    ShellEnvironment env;
+    QFile page(env.Path(QStringLiteral("hello.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><head><title>Hello page</title></head><body><p>Hello</p></body></html>");
+    page.close();
+    auto window = OpenProject(env.WriteProject({}));
+    ASSERT_EQ(window->Application().RunState(), app::rsRunning);
+    EXPECT_FALSE(BrowserLoaded()) << "a game without pages never loads the browser";
+
+    package::TScriptItem show;
+    show.SetID(TCommandDispatcher::cmShowPage);
+    AddText(show, "hello.html");
+    show.Execute();
+    EXPECT_TRUE(BrowserLoaded());
+    const auto pageShown = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) {
+            return w->isVisible() && w->windowTitle() == QStringLiteral("Hello page");
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(pageShown(), 60000);
 }
 
 // Picks a file in a file dialog the way a person does: types its path into the name field.
