@@ -1,6 +1,6 @@
 // What showing a page costs: the first page starts the web engine (memory, time to the page's
 // OnComplete); later pages reuse it.
-#include "html/WebEngineSetup.h"
+#include "html/PageEngine.h"
 #include "html/frmHTML.h"
 
 #include <benchmark/benchmark.h>
