@@ -59,7 +59,8 @@ public:
     int32_t CellHeight = 0;
     bool RotationOff = false;
 
-    // Makes the grid rows x columns and gives it a deep copy of the pieces.
+    // Makes the grid rows x columns of the pieces, taking over their images and shadows (pass
+    // a copy to keep the caller's).
     void SetPieces(engine::TPieces pieces, int columns, int rows);
 
     const engine::TPieces& Pieces() const { return pieces_; }
