@@ -161,8 +161,9 @@ TEST(GameSession, DifficultyClassesAndLevelsFollowThePieceCountRanges)
         EXPECT_EQ(session.DifficultyClass(), c.difficulty);
         // The level reads the project-wide minimum alone when there is one.
         const std::optional<uint8_t> level = session.LevelOfGame();
-        if (c.record)
+        if (c.record) {
             EXPECT_EQ(level ? int(*level) : -1, c.level);
+        }
     }
 }
 
