@@ -73,7 +73,10 @@ void TBitmap32::SetSize(int width, int height)
         return;
     width_ = width;
     height_ = height;
-    pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    // A fresh allocation of exactly the new size, zeroed by calloc (resizing within the old
+    // capacity would keep old pixels).
+    decltype(pixels_)().swap(pixels_);
+    pixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     changed_ = BoundsRect();
 }
 

@@ -8,10 +8,43 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace graphics {
+
+// Pixel storage that comes zeroed from calloc: fresh memory from the system is zero already, so
+// a new large bitmap costs no clearing pass of its own (a game sets up dozens of them).
+// Elements made without a value are left as the allocation gave them, zero.
+template <class T>
+struct TZeroedAllocator {
+    using value_type = T;
+    TZeroedAllocator() = default;
+    template <class U>
+    TZeroedAllocator(const TZeroedAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(size_t n)
+    {
+        if (void* p = std::calloc(n, sizeof(T)))
+            return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, size_t) noexcept { std::free(p); }
+    template <class U>
+    void construct(U*) noexcept
+    {
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(const TZeroedAllocator&, const TZeroedAllocator&) { return true; }
+};
 
 enum class TDrawMode { Opaque, Blend };
 enum class TResamplerKind { Nearest, Linear, Lanczos };
@@ -132,7 +165,7 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<TColor32> pixels_;
+    std::vector<TColor32, TZeroedAllocator<TColor32>> pixels_; // SetSize makes it anew, zeroed
     TDrawMode drawMode_ = TDrawMode::Opaque;
     uint8_t masterAlpha_ = 255;
     TResamplerKind resampler_ = TResamplerKind::Nearest;
