@@ -155,8 +155,12 @@ void TPzCustomJigsawApplication::Prepare()
         ghostAlpha_ = project->GhostAlpha;
     }
     BuildGhostImage();
-    if (ghostImage_ && project)
-        ghostImage_->SetVisible((project->OptionFlags & package::TPzCustomJigsawProject::kGhostAtStart) != 0);
+    if (project && (project->OptionFlags & package::TPzCustomJigsawProject::kGhostAtStart) != 0) {
+        DrawGhostPicture();
+        ghostImage_->SetVisible(true);
+    } else {
+        ghostImage_->SetVisible(false);
+    }
     CreateBoard();
     TPzCustomGamesApplication::Prepare();
 }
@@ -251,8 +255,24 @@ void TPzCustomJigsawApplication::BuildGhostImage()
     skins::TPzBitmapCollection& frames = ghostImage_->Frames();
     frames.Clear();
     frames.SetSize(cut.Width(), cut.Height());
-    frames.Add().SetBitmap(MakeGhostPicture(*collection_, static_cast<TGhostStyle>(ghostStyle_), ghostColor_));
     SendBackgroundToBack();
+}
+
+void TPzCustomJigsawApplication::DrawGhostPicture()
+{
+    // Drawn when the ghost is first shown: a game that never shows it does not render every
+    // piece a second time.
+    skins::TPzBitmapCollection& frames = ghostImage_->Frames();
+    if (frames.Count() > 0)
+        return;
+    frames.Add().SetBitmap(MakeGhostPicture(*collection_, static_cast<TGhostStyle>(ghostStyle_), ghostColor_));
+    CentreGhost();
+}
+
+void TPzCustomJigsawApplication::CentreGhost()
+{
+    if (ghostImage_ && ghostImage_->Frames().Count() > 0)
+        ghostImage_->MoveTo((ClientWidth() - ghostImage_->Width()) / 2, (ClientHeight() - ghostImage_->Height()) / 2);
 }
 
 void TPzCustomJigsawApplication::CreateBoard()
@@ -282,8 +302,7 @@ void TPzCustomJigsawApplication::CreateBoard()
 void TPzCustomJigsawApplication::Run()
 {
     curtain_.Reset();
-    if (ghostImage_ && ghostImage_->Frames().Count() > 0)
-        ghostImage_->MoveTo((ClientWidth() - ghostImage_->Width()) / 2, (ClientHeight() - ghostImage_->Height()) / 2);
+    CentreGhost();
     if (wallpaperImage_)
         wallpaperImage_->SetSize(ClientWidth(), ClientHeight());
     if (backgroundShape_)
@@ -377,6 +396,8 @@ bool TPzCustomJigsawApplication::ToggleGhost()
 {
     if (!ghostImage_)
         return false;
+    if (!ghostImage_->Visible())
+        DrawGhostPicture();
     ghostImage_->SetVisible(!ghostImage_->Visible());
     return ghostImage_->Visible();
 }

@@ -109,6 +109,8 @@ private:
     void CreatePieces();
     void BuildWallpaper();
     void BuildGhostImage();
+    void DrawGhostPicture();
+    void CentreGhost();
     void SendBackgroundToBack();
     void ForgetDrawnControls();
     void CreateBoard();

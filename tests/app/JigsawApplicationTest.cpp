@@ -5,6 +5,7 @@
 #include "engine/JigsawFile.h"
 #include "gui/PzGUIImage.h"
 #include "rtl/MemoryStream.h"
+#include "skins/PzBitmap.h"
 #include "sound/PzSoundEngine.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +256,28 @@ TEST(JigsawApplication, TheFullGhostEqualsTheCutPictureInsideThePieces)
     const graphics::TColor32 c = cut.Pixel(cellWidth / 2, cellHeight / 2);
     const uint32_t level = (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3;
     EXPECT_EQ(grey.Pixel(cellWidth / 2, cellHeight / 2), 0xFF000000u | level << 16 | level << 8 | level);
+}
+
+TEST(JigsawApplication, AGhostNotShownAtStartIsDrawnWhenFirstShown)
+{
+    JigsawFixture f;
+    f.project.GhostStyle = app::gsGreyPicture;
+    f.project.OptionFlags = 0;
+    f.Start(GradientPicture(480, 360), 1);
+    gui::TPzGUIAnimatedImage* ghost = f.app.GhostImage();
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_FALSE(ghost->Visible());
+    EXPECT_EQ(ghost->Frames().Count(), 0) << "nothing rendered for a hidden ghost";
+
+    EXPECT_TRUE(f.app.ToggleGhost());
+    ASSERT_EQ(ghost->Frames().Count(), 1);
+    const graphics::TBitmap32 expected = app::MakeGhostPicture(f.app.PieceCollection(), app::gsGreyPicture, 0);
+    EXPECT_TRUE(ghost->Frames().Items(0).Bitmap() == expected);
+    EXPECT_EQ(ghost->Left(), (f.app.ClientArea()->ClientWidth() - ghost->Width()) / 2);
+    EXPECT_EQ(ghost->Top(), (f.app.ClientArea()->ClientHeight() - ghost->Height()) / 2);
+    EXPECT_FALSE(f.app.ToggleGhost());
+    EXPECT_TRUE(f.app.ToggleGhost());
+    EXPECT_EQ(ghost->Frames().Count(), 1) << "drawn once";
 }
 
 TEST(JigsawApplication, RunShowsThePreviewWhenAskedAndPauseHidesItUntilResume)
