@@ -193,6 +193,11 @@ void TPzCustomJigsawApplication::CreatePieces()
         ProgressStep(std::to_string(done) + of + std::to_string(total), RoundEven(100.0 * done / total));
     };
     pieces_ = restoring_ && savedGame_ ? maker.Restore(savedGame_->Records, options) : maker.MakeNew(options);
+    // The pieces hold their images now, and the cut picture is made: the cut's own piece images
+    // and its copy of the picture would only take memory all game.
+    for (engine::TPzPuzzlePieceItem& item : collection_->PieceItems())
+        item.PieceImage = graphics::TBitmap32();
+    collection_->SourcePicture() = graphics::TBitmap32();
 }
 
 void TPzCustomJigsawApplication::BuildWallpaper()
@@ -337,6 +342,8 @@ void TPzCustomJigsawApplication::CreatePreviewWindow()
     image.Picture() = *picture_;
     image.Picture().SetDrawMode(graphics::TDrawMode::Blend);
     image.RebuildScaled();
+    // The window keeps its size, so the scaled copy is all the image needs.
+    image.Picture() = graphics::TBitmap32(image.ScaledPicture());
     window.BringToFront();
     previewWindow_ = &window;
     previewImage_ = &image;

@@ -213,7 +213,7 @@ void TGameSession::SavePicture()
 
 void TGameSession::PrintPicture()
 {
-    const QImage picture = pictureBitmap_.AsImage().copy();
+    const QImage picture = window_.Application().Picture().AsImage().copy();
     if (picture.isNull())
         return;
     QPrinter printer(QPrinter::HighResolution);

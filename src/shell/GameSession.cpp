@@ -206,10 +206,9 @@ bool TGameSession::StartGame(engine::TJigsawFile* savedGame, int pictureIndex)
 
         const size_t entry = project.Pictures.size() == 1 ? 0 : static_cast<size_t>(pictureIndex);
         const package::TBMPData& picture = project.Pictures.at(entry);
-        pictureBitmap_ = package::DecodeProjectPicture(picture);
+        application.Picture() = package::DecodeProjectPicture(picture);
         application.SetPictureName(picture.name);
         pictureId_ = picture.id;
-        application.Picture() = pictureBitmap_;
 
         if (savedGame) {
             application.PassSavedGame(savedGame);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "graphics/Bitmap32.h"
 
 #include <QObject>
 #include <QTimer>
@@ -43,7 +42,6 @@ public:
     uint8_t Level() const { return level_; }
     const std::string& PlayerName() const { return playerName_; }
     void ClearPlayerName() { playerName_.clear(); }
-    const graphics::TBitmap32& PictureBitmap() const { return pictureBitmap_; }
     uint32_t PictureID() const { return pictureId_; }
 
     // Starting games.
@@ -98,7 +96,6 @@ private:
     int sequencePosition_ = 0;
     uint8_t level_ = lvEasy;
     std::string playerName_;
-    graphics::TBitmap32 pictureBitmap_;
     uint32_t pictureId_ = 0;
     TfrmProgressInfo* progress_ = nullptr; // while pieces are cut
     // The saved game being restored; the application refers to it until the next reset.
