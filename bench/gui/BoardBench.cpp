@@ -109,14 +109,9 @@ void BM_Repaint(benchmark::State& state)
     state.counters["pieces"] = scene.Count();
 }
 
-void BM_DragStep(benchmark::State& state)
+// Moves what the pointer holds at `at` one pixel to and fro, one step per iteration.
+void DragSteps(benchmark::State& state, Scene& scene, graphics::TPoint at)
 {
-    Scene scene(static_cast<int>(state.range(0)));
-    // Take the top piece by its centre; every step moves it one pixel and repaints.
-    graphics::TPoint at = PressTopPiece(scene);
-    const engine::TZPosEntry top = scene.Board().ZPos().front();
-    if (!scene.Board().Pieces().At(top.Row, top.Col).Picked)
-        state.SkipWithError("the top piece was not picked up");
     int step = 1;
     bench::RatioTimer timer(state, kFrameBytes);
     for (auto _ : state) {
@@ -128,21 +123,23 @@ void BM_DragStep(benchmark::State& state)
     state.counters["pieces"] = scene.Count();
 }
 
+void BM_DragStep(benchmark::State& state)
+{
+    Scene scene(static_cast<int>(state.range(0)));
+    // Take the top piece by its centre; every step moves it one pixel and repaints.
+    const graphics::TPoint at = PressTopPiece(scene);
+    const engine::TZPosEntry top = scene.Board().ZPos().front();
+    if (!scene.Board().Pieces().At(top.Row, top.Col).Picked)
+        state.SkipWithError("the top piece was not picked up");
+    DragSteps(state, scene, at);
+}
+
 // Every piece selected (key A), then the selection dragged by one of its pieces.
 void BM_SelectionDragStep(benchmark::State& state)
 {
     Scene scene(static_cast<int>(state.range(0)));
     scene.Root().ProcessKey('A', gui::kkDown, 0);
-    graphics::TPoint at = PressTopPiece(scene);
-    int step = 1;
-    bench::RatioTimer timer(state, kFrameBytes);
-    for (auto _ : state) {
-        auto lap = timer.Time();
-        at.X += step;
-        step = -step;
-        scene.Root().ProcessMouse(at, gui::mkMove, 0, gui::mbLeft);
-    }
-    state.counters["pieces"] = scene.Count();
+    DragSteps(state, scene, PressTopPiece(scene));
 }
 
 // Every piece selected, picked up, moved a pixel and dropped: snapping, settling and the

@@ -147,7 +147,7 @@ void TPzCustomJigsawApplication::Prepare()
     }
     if (passedGame_)
         SetSavedGame(*passedGame_);
-    CreatePieces();
+    engine::TPieces pieces = CreatePieces();
     BuildWallpaper();
     if (project) {
         ghostColor_ = project->GhostColor;
@@ -161,11 +161,11 @@ void TPzCustomJigsawApplication::Prepare()
     } else {
         ghostImage_->SetVisible(false);
     }
-    CreateBoard();
+    CreateBoard(std::move(pieces));
     TPzCustomGamesApplication::Prepare();
 }
 
-void TPzCustomJigsawApplication::CreatePieces()
+engine::TPieces TPzCustomJigsawApplication::CreatePieces()
 {
     if (picture_->Width() == 0)
         throw std::logic_error("Bitmap not spesified");
@@ -192,12 +192,14 @@ void TPzCustomJigsawApplication::CreatePieces()
     maker.OnProgress = [this, &of](int done, int total) {
         ProgressStep(std::to_string(done) + of + std::to_string(total), RoundEven(100.0 * done / total));
     };
-    pieces_ = restoring_ && savedGame_ ? maker.Restore(savedGame_->Records, options) : maker.MakeNew(options);
+    engine::TPieces pieces =
+        restoring_ && savedGame_ ? maker.Restore(savedGame_->Records, options) : maker.MakeNew(options);
     // The pieces hold their images now, and the cut picture is made: the cut's own piece images
     // and its copy of the picture would only take memory all game.
     for (engine::TPzPuzzlePieceItem& item : collection_->PieceItems())
         item.PieceImage = graphics::TBitmap32();
     collection_->SourcePicture() = graphics::TBitmap32();
+    return pieces;
 }
 
 void TPzCustomJigsawApplication::BuildWallpaper()
@@ -280,13 +282,12 @@ void TPzCustomJigsawApplication::CentreGhost()
         ghostImage_->MoveTo((ClientWidth() - ghostImage_->Width()) / 2, (ClientHeight() - ghostImage_->Height()) / 2);
 }
 
-void TPzCustomJigsawApplication::CreateBoard()
+void TPzCustomJigsawApplication::CreateBoard(engine::TPieces pieces)
 {
     const int columns = collection_->ColumnCount(), rows = collection_->RowCount();
     gui::TPzJigsawBoard& board = gui::TPzGUIObject::Create<gui::TPzJigsawBoard>(*workspace_);
     board.Project = Project();
-    board.SetPieces(std::move(pieces_), columns, rows); // the board owns the images from here
-    pieces_ = engine::TPieces();
+    board.SetPieces(std::move(pieces), columns, rows); // the board owns the images from here
     board.SetSize(playArea_.Right - playArea_.Left, playArea_.Bottom - playArea_.Top);
     board.MoveTo(playArea_.Left, playArea_.Top);
     board.ShadowLevel = Project() ? Project()->ShadeLevel : 0;
@@ -391,7 +392,6 @@ void TPzCustomJigsawApplication::Reset()
     countDown_ = false;
     passedGame_ = nullptr;
     savedGame_ = nullptr;
-    pieces_ = engine::TPieces();
     ForgetDrawnControls(); // the workspace frees them
     previewWasVisible_ = false;
     if (workspace_)

@@ -105,15 +105,17 @@ public:
     void Stop() override;
     void Reset() override;
 
+    // Centres the ghost in the client area (once its picture is drawn), as after a new layout.
+    void CentreGhost();
+
 private:
-    void CreatePieces();
+    engine::TPieces CreatePieces();
     void BuildWallpaper();
     void BuildGhostImage();
     void DrawGhostPicture();
-    void CentreGhost();
     void SendBackgroundToBack();
     void ForgetDrawnControls();
-    void CreateBoard();
+    void CreateBoard(engine::TPieces pieces);
     void CreatePreviewWindow();
     int ClientWidth() const;
     int ClientHeight() const;
@@ -133,7 +135,6 @@ private:
     graphics::TRect playArea_{0, 0, 0, 0};
     uint8_t difficulty_ = 0;
     bool restoring_ = false;
-    engine::TPieces pieces_; // made by CreatePieces, handed to the board by CreateBoard
     bool rotationOff_ = true;
     bool countDown_ = false;
     engine::TJigsawFile* passedGame_ = nullptr; // not owned

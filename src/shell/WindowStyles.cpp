@@ -188,8 +188,7 @@ void TWindowStyles::SelectSkin()
                 board->SetSize(engine.GetWidth(), engine.GetHeight());
             if (QScreen* screen = window_.screen())
                 window_.move(screen->geometry().center() - QPoint(window_.width() / 2, window_.height() / 2));
-            if (gui::TPzGUIAnimatedImage* ghost = application.GhostImage())
-                ghost->MoveTo((engine.GetWidth() - ghost->Width()) / 2, (engine.GetHeight() - ghost->Height()) / 2);
+            application.CentreGhost();
             application.Workspace()->RepaintAll();
         }
     }

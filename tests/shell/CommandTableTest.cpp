@@ -26,9 +26,7 @@ using package::AddText;
 
 std::unique_ptr<TfrmMain> OpenProject(const std::string& path)
 {
-    shell::TProgramArguments arguments;
-    arguments.positional = {path};
-    return std::make_unique<TfrmMain>(arguments);
+    return Open({path});
 }
 
 // Catches the addresses the desktop would open.

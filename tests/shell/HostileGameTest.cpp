@@ -34,9 +34,7 @@ void StartOn(ShellEnvironment&, const QString& file)
 {
     SCOPED_TRACE(file.toStdString());
     ModalAnswers answers(std::vector<ModalAnswers::Handler>(6, PressEnter()));
-    shell::TProgramArguments arguments;
-    arguments.positional = {file.toStdString()};
-    auto window = std::make_unique<shell::TfrmMain>(arguments);
+    auto window = Open({file.toStdString()});
     // It ended, or shows a window with or without a game.
     EXPECT_TRUE(window->Terminated() || window->isVisible() || window->Application().Board() == nullptr);
     window->Application().Stop();

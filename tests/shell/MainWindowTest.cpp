@@ -23,13 +23,6 @@ using namespace shelltest;
 using shell::TCommandDispatcher;
 using shell::TfrmMain;
 
-std::unique_ptr<TfrmMain> Open(const std::vector<std::string>& positional)
-{
-    shell::TProgramArguments arguments;
-    arguments.positional = positional;
-    return std::make_unique<TfrmMain>(arguments);
-}
-
 gui::TPzJigsawBoard& Board(TfrmMain& window)
 {
     return *window.Application().Board();

@@ -178,6 +178,14 @@ private:
     gui::CurrentGraphicEngineScope engine_;
 };
 
+// The main window as the player's main makes it for these arguments (without the program name).
+inline std::unique_ptr<shell::TfrmMain> Open(const std::vector<std::string>& positional)
+{
+    shell::TProgramArguments arguments;
+    arguments.positional = positional;
+    return std::make_unique<shell::TfrmMain>(arguments);
+}
+
 // Runs a command as a toolbar item, a package action or a page link would.
 inline void RunCommand(int32_t id, QObject* sender = nullptr, int32_t integer = -1)
 {

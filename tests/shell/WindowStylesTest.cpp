@@ -29,9 +29,7 @@ using shell::TImageButton;
 
 std::unique_ptr<TfrmMain> OpenShown(const std::string& path)
 {
-    shell::TProgramArguments arguments;
-    arguments.positional = {path};
-    auto window = std::make_unique<TfrmMain>(arguments);
+    auto window = Open({path});
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     return window;
