@@ -114,9 +114,13 @@ void TPzCustomJigsawApplication::HandleCommand(uint32_t command, int32_t& p, int
         curtain_.PointerMoved(q);
         return;
     }
-    // A puzzle finished with help does not earn the fanfare.
-    if (command == gui::kCommandApplication && p == gui::kPlaySoundLooped && q == kFinishedSound && cheatCount_ > 0)
-        return;
+    if (command == gui::kCommandApplication && p == gui::kPlaySoundLooped && q == kFinishedSound) {
+        // A puzzle finished with help does not earn the fanfare.
+        if (cheatCount_ > 0)
+            return;
+        // The board asks for it continuously; looped it would sound until the next game.
+        p = gui::kPlaySoundOnce;
+    }
     TPzCustomGamesApplication::HandleCommand(command, p, q);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/JigsawFile.h"
 #include "gui/PzGUIImage.h"
 #include "rtl/MemoryStream.h"
+#include "services/PzThreadTimer.h"
 #include "skins/PzBitmap.h"
 #include "sound/PzSoundEngine.h"
 
@@ -206,7 +207,7 @@ TEST(JigsawApplication, ASavedGameRestoresPlacesTurnsJoinsAndTheClock)
     EXPECT_EQ(f.app.GameTime(), 8);
 }
 
-TEST(JigsawApplication, TheFinishedSoundIsSwallowedOnceTheGameWasHelped)
+TEST(JigsawApplication, TheFinishedSoundPlaysOnceAndNotAtAllOnceTheGameWasHelped)
 {
     JigsawFixture f;
     f.Start(GradientPicture(320, 240), 0);
@@ -221,14 +222,15 @@ TEST(JigsawApplication, TheFinishedSoundIsSwallowedOnceTheGameWasHelped)
 
     f.app.AddCheats(2);
     f.app.SendCommand(gui::kCommandApplication, gui::kPlaySoundLooped, 107);
-    EXPECT_FALSE(finished->Looping());
+    EXPECT_FALSE(finished->Player()->PlayRequested());
     f.app.Reset();
     f.app.AddSound(107, wav, package::TPzSoundFormat::pzsfWAV);
     f.app.SoundEvents().PrepareAll();
     finished = f.app.SoundEvents().FindEvent(107);
     f.app.SendCommand(gui::kCommandApplication, gui::kPlaySoundLooped, 107);
-    EXPECT_TRUE(finished->Looping());
-    f.app.StopAllSounds();
+    EXPECT_TRUE(finished->Player()->PlayRequested());
+    EXPECT_FALSE(finished->Looping());
+    EXPECT_FALSE(finished->Player()->Continue());
 }
 
 TEST(JigsawApplication, TheFullGhostEqualsTheCutPictureInsideThePieces)
