@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QVariant>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace app {
@@ -19,7 +20,11 @@ constexpr int kMessageHeight = 125;
 
 uint8_t ButtonOf(platform::TMouseButton button)
 {
-    return button == platform::TMouseButton::Left ? gui::mbLeft : gui::mbOther;
+    switch (button) {
+    case platform::TMouseButton::Left: return gui::mbLeft;
+    case platform::TMouseButton::Middle: return gui::mbMiddle;
+    default: return gui::mbOther;
+    }
 }
 
 // The platform's cursor numbers (0 default, negative numbers the standard shapes).
@@ -49,7 +54,8 @@ Qt::CursorShape CursorShapeOf(int cursor)
 } // namespace
 
 const std::array<const char*, TPzCustomGamesApplication::heCount> TPzCustomGamesApplication::kHookedEvents = {
-    "OnMouseDown", "OnMouseUp", "OnMouseMove", "OnKeyPress", "OnKeyDown", "OnMouseEnter", "OnMouseLeave"};
+    "OnMouseDown",  "OnMouseUp",    "OnMouseMove", "OnKeyPress", "OnKeyDown",
+    "OnMouseEnter", "OnMouseLeave", "OnMouseWheel", "OnKeyUp",   "OnResize"};
 
 TPzCustomGamesApplication::TPzCustomGamesApplication() = default;
 
@@ -109,6 +115,16 @@ void TPzCustomGamesApplication::Forward(THookedEvent event, const platform::TInp
         if (workspace_)
             workspace_->ProcessMouse({-1, -1}, event == heMouseEnter ? gui::mkEnter : gui::mkLeave, 0, gui::mbNone);
         break;
+    case heMouseWheel:
+        for (int n = 0; workspace_ && n < std::abs(input.Wheel); ++n)
+            workspace_->ProcessMouse({input.X, input.Y}, input.Wheel > 0 ? gui::mkWheelUp : gui::mkWheelDown, input.Shift,
+                                     gui::mbNone);
+        break;
+    case heKeyUp:
+        if (workspace_)
+            workspace_->ProcessKey(input.Key, gui::kkUp, input.Shift);
+        break;
+    case heResize: ClientResized(input.X, input.Y); break;
     case heCount: break;
     }
     // The control's own handler runs last, with what this one received. It is copied first:
@@ -135,6 +151,8 @@ void TPzCustomGamesApplication::ForwardMouseMove(const platform::TInputEvent& in
         button = gui::mbLeft;
     else if (input.Held & platform::hbRight)
         button = gui::mbOther;
+    else if (input.Held & platform::hbMiddle)
+        button = gui::mbMiddle;
     workspace_->ProcessMouse({input.X, input.Y}, gui::mkMove, input.Shift, button);
 }
 
@@ -305,6 +323,14 @@ void TPzCustomGamesApplication::MessageCancel()
 {
     if (messageBox_)
         messageBox_->Close();
+}
+
+void TPzCustomGamesApplication::ClientResized(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    if (gui::TPzCustomGraphicEngine* engine = gui::CurrentGraphicEngine())
+        engine->SetSize(width, height);
 }
 
 void TPzCustomGamesApplication::ShowMessageBox(const std::string& caption, const std::string& text,

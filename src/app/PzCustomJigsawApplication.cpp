@@ -2,6 +2,7 @@
 
 #include "app/GhostPicture.h"
 #include "app/ProjectSounds.h"
+#include "engine/BoardView.h"
 #include "engine/JigsawFile.h"
 #include "engine/PieceMaker.h"
 #include "gui/PzGUIImage.h"
@@ -187,8 +188,9 @@ engine::TPieces TPzCustomJigsawApplication::CreatePieces()
 
     engine::TPieceMaker maker(*collection_, *coder_);
     engine::TPieceMakerOptions options;
-    options.AreaWidth = playArea_.Right - playArea_.Left;
-    options.AreaHeight = playArea_.Bottom - playArea_.Top;
+    const graphics::TPoint table = TableSize();
+    options.AreaWidth = table.X;
+    options.AreaHeight = table.Y;
     options.RotationOff = rotationOff_;
     options.Grey = static_cast<uint8_t>((shade * 5 + 30) % 256);
     std::string of = " ";
@@ -204,6 +206,12 @@ engine::TPieces TPzCustomJigsawApplication::CreatePieces()
         item.PieceImage = graphics::TBitmap32();
     collection_->SourcePicture() = graphics::TBitmap32();
     return pieces;
+}
+
+graphics::TPoint TPzCustomJigsawApplication::TableSize() const
+{
+    return engine::TBoardView::TableSizeFor(playArea_.Right - playArea_.Left, playArea_.Bottom - playArea_.Top,
+                                            collection_->CutWidth(), collection_->CutHeight());
 }
 
 void TPzCustomJigsawApplication::BuildWallpaper()
@@ -294,6 +302,10 @@ void TPzCustomJigsawApplication::CreateBoard(engine::TPieces pieces)
     board.SetPieces(std::move(pieces), columns, rows); // the board owns the images from here
     board.SetSize(playArea_.Right - playArea_.Left, playArea_.Bottom - playArea_.Top);
     board.MoveTo(playArea_.Left, playArea_.Top);
+    // A table larger than the play area starts with all of it in sight.
+    const graphics::TPoint table = TableSize();
+    board.SetMinTableSize(table.X, table.Y);
+    board.ZoomToFit();
     board.ShadowLevel = Project() ? Project()->ShadeLevel : 0;
     board.CellWidth = columns ? collection_->CutWidth() / columns : 0;
     board.CellHeight = rows ? collection_->CutHeight() / rows : 0;
@@ -307,6 +319,26 @@ void TPzCustomJigsawApplication::CreateBoard(engine::TPieces pieces)
     board.OnConfirm = OnBoardConfirm;
     board.BringToFront();
     board_ = &board;
+}
+
+void TPzCustomJigsawApplication::ClientResized(int width, int height)
+{
+    TPzCustomGamesApplication::ClientResized(width, height);
+    if (width <= 0 || height <= 0 || !board_)
+        return;
+    // The table follows the window: the board takes the whole client area again and keeps its
+    // pieces within reach; the background covers it.
+    playArea_ = {0, 0, width, height};
+    if (wallpaperImage_)
+        wallpaperImage_->SetSize(width, height);
+    if (backgroundShape_)
+        backgroundShape_->SetSize(width, height);
+    board_->SetSize(width, height);
+    board_->BringPiecesInside();
+    CentreGhost();
+    workspace_->RepaintAll();
+    if (ClientArea())
+        ClientArea()->Invalidate();
 }
 
 void TPzCustomJigsawApplication::Run()
