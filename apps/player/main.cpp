@@ -1,7 +1,6 @@
 // The player: plays the game packed behind this program, or the project file it is given.
 #include "app/PzCustomJigsawApplication.h"
 #include "gui/PzGR32GraphicEngine.h"
-#include "html/PageEngine.h"
 #include "package/ScriptItem.h"
 #include "services/PzConfig.h"
 #include "shell/CommandDispatcher.h"
@@ -70,7 +69,6 @@ int main(int argc, char* argv[])
         std::fputs(shell::TProgramArguments::Usage(), arguments.help ? stdout : stderr);
         return arguments.help ? 0 : 2;
     }
-    html::PrepareApplication();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellacort Jigsaw"));
 
