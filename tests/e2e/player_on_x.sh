@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The player on an X server of its own, as players run it (the xcb platform): a game without
-# pages maps no OpenGL driver, not even after its first frame.
+# The player on an X server of its own, as players run it (the xcb platform):
+#  - a game without pages maps no OpenGL library, not even after its first frame;
+#  - --quit-after ends the program with 0 whatever is open: the game, the picture chooser, or
+#    a message box.
 #     player_on_x.sh PLAYER JIGSAW_TOOL OUT_FOLDER
 set -euo pipefail
 player="$1"
@@ -76,3 +78,17 @@ if grep -E 'libGLX_mesa|libEGL_mesa|_dri\.so|libLLVM|libgallium|libglapi|xcbglin
 fi
 echo "no OpenGL driver mapped"
 ends_with_zero "a game"
+
+pack chooser 0 '[]'
+"$player" "$out/chooser.prj" --quit-after 8 >"$out/chooser.log" 2>&1 &
+pid=$!
+window "Choose Image to Play"
+ends_with_zero "the picture chooser open"
+
+# The start-up action's page command with a size that is not a number ends in an error box,
+# with the main window hidden: the only window of the game's title is the box.
+pack message 1 '[{"command": 13, "params": ["page.html,wide,tall"]}]'
+"$player" "$out/message.prj" --quit-after 8 >"$out/message.log" 2>&1 &
+pid=$!
+window "On X message"
+ends_with_zero "a message box open"
