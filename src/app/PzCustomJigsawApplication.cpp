@@ -106,12 +106,14 @@ void TPzCustomJigsawApplication::Tick()
 {
     TPzCustomGamesApplication::Tick();
     curtain_.Tick();
+    SetTickWanted(curtain_.Counting());
 }
 
 void TPzCustomJigsawApplication::HandleCommand(uint32_t command, int32_t& p, int32_t& q)
 {
     if (command == gui::kCommandPointerMoved) {
         curtain_.PointerMoved(q);
+        SetTickWanted(curtain_.Counting());
         return;
     }
     // A puzzle finished with help does not earn the fanfare.
@@ -308,6 +310,7 @@ void TPzCustomJigsawApplication::CreateBoard(engine::TPieces pieces)
 void TPzCustomJigsawApplication::Run()
 {
     curtain_.Reset();
+    SetTickWanted(false);
     CentreGhost();
     if (wallpaperImage_)
         wallpaperImage_->SetSize(ClientWidth(), ClientHeight());
