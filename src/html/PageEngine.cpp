@@ -46,9 +46,9 @@ void ShareSoftwareContext()
 {
     if (QOpenGLContext::globalShareContext())
         return;
-    static QOpenGLContext context;
-    context.setFormat(QSurfaceFormat::defaultFormat());
-    qt_gl_set_global_share_context(&context);
+    auto* context = new QOpenGLContext(QCoreApplication::instance()); // goes with the application
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    qt_gl_set_global_share_context(context);
 }
 
 // Beside the program first (the build's bin folder, the installed folder); then where this
