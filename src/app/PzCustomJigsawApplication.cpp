@@ -107,12 +107,14 @@ void TPzCustomJigsawApplication::Tick()
 {
     TPzCustomGamesApplication::Tick();
     curtain_.Tick();
+    SetTickWanted(curtain_.Counting());
 }
 
 void TPzCustomJigsawApplication::HandleCommand(uint32_t command, int32_t& p, int32_t& q)
 {
     if (command == gui::kCommandPointerMoved) {
         curtain_.PointerMoved(q);
+        SetTickWanted(curtain_.Counting());
         return;
     }
     if (command == gui::kCommandApplication && p == gui::kPlaySoundLooped && q == kFinishedSound) {
@@ -344,6 +346,7 @@ void TPzCustomJigsawApplication::ClientResized(int width, int height)
 void TPzCustomJigsawApplication::Run()
 {
     curtain_.Reset();
+    SetTickWanted(false);
     CentreGhost();
     if (wallpaperImage_)
         wallpaperImage_->SetSize(ClientWidth(), ClientHeight());

@@ -320,25 +320,34 @@ TEST(JigsawApplication, ResetFreesEverythingOfOneGame)
     EXPECT_NE(f.app.Board(), nullptr);
 }
 
-TEST(JigsawApplication, TheCurtainCountdownsFollowThePointerAndTheTick)
+TEST(JigsawApplication, TheCurtainCountdownsFollowThePointerAndTheTickRunsOnlyWhileOneCounts)
 {
     JigsawFixture f;
     int shows = 0, hides = 0;
     f.app.Curtain().OnShow = [&] { ++shows; };
     f.app.Curtain().OnHide = [&] { ++hides; };
     f.Start(GradientPicture(320, 240), 0);
+    EXPECT_FALSE(f.app.TickTimer().Enabled()) << "a game nothing animates does not tick";
     f.app.SendCommand(gui::kCommandPointerMoved, 100, 10);
+    EXPECT_TRUE(f.app.TickTimer().Enabled());
     for (int i = 0; i < 49; ++i)
         f.app.Tick();
     EXPECT_EQ(shows, 0);
     f.app.Tick();
     EXPECT_EQ(shows, 1);
     EXPECT_TRUE(f.app.Curtain().ToolbarShown());
+    EXPECT_FALSE(f.app.TickTimer().Enabled());
     f.app.SendCommand(gui::kCommandPointerMoved, 100, 200);
+    EXPECT_TRUE(f.app.TickTimer().Enabled());
+    f.app.Pause();
+    EXPECT_FALSE(f.app.TickTimer().Enabled());
+    f.app.Resume();
+    EXPECT_TRUE(f.app.TickTimer().Enabled());
     for (int i = 0; i < 50; ++i)
         f.app.Tick();
     EXPECT_EQ(hides, 1);
     EXPECT_FALSE(f.app.Curtain().ToolbarShown());
+    EXPECT_FALSE(f.app.TickTimer().Enabled());
 }
 
 } // namespace
