@@ -340,3 +340,43 @@ TEST(JigsawApplication, TheCurtainCountdownsFollowThePointerAndTheTick)
 }
 
 } // namespace
+
+TEST(JigsawApplication, TheTableFollowsTheClientAreaAndALargeCutStartsAtFit)
+{
+    JigsawFixture f;
+    f.Start(GradientPicture(640, 480), 2);
+    gui::TPzJigsawBoard& board = *f.app.Board();
+    EXPECT_TRUE(board.View().IsIdentityScale());
+    const auto allOn = [&](int width, int height) {
+        for (const engine::TPiece& p : board.Pieces())
+            if (p.X < 0 || p.Y < 0 || p.X + p.RotatedWidth(p.Rotation) > width || p.Y + p.RotatedHeight(p.Rotation) > height)
+                return false;
+        return true;
+    };
+    // The paint box reports its new size; the back buffer, the board and its table follow and
+    // no piece is left outside.
+    for (const graphics::TPoint size : {graphics::TPoint{400, 300}, graphics::TPoint{1000, 700}}) {
+        SCOPED_TRACE(size.X);
+        f.app.ClientArea()->Fire("OnResize", {size.X, size.Y});
+        EXPECT_EQ(f.app.ClientArea()->Buffer().Width(), size.X);
+        EXPECT_EQ(board.Width(), size.X);
+        EXPECT_EQ(board.View().VisibleTable(), (graphics::TRect{0, 0, size.X, size.Y}));
+        EXPECT_TRUE(allOn(size.X, size.Y));
+    }
+
+    // A cut that needs more room than the play area: a table of its own, all of it in sight.
+    JigsawFixture large;
+    large.Start(GradientPicture(1024, 768), 5);
+    const gui::TPzJigsawBoard& big = *large.app.Board();
+    const graphics::TRect table = big.View().VisibleTable();
+    EXPECT_LT(big.View().Zoom(), 1.0);
+    EXPECT_GT(table.Width(), apptest::kAreaWidth);
+    EXPECT_GT(table.Height(), apptest::kAreaHeight);
+    bool beyondArea = false;
+    for (const engine::TPiece& p : big.Pieces()) {
+        EXPECT_LT(p.X, table.Right);
+        EXPECT_LT(p.Y, table.Bottom);
+        beyondArea |= p.X > apptest::kAreaWidth || p.Y > apptest::kAreaHeight;
+    }
+    EXPECT_TRUE(beyondArea); // scattered over the whole table
+}
