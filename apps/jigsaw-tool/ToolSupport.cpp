@@ -131,6 +131,10 @@ std::unique_ptr<TGameCut> CutAsGame(const TGameCutOptions& options)
     makerOptions.AreaHeight = options.areaHeight;
     if (options.pieces > 0) {
         cut->collection.PrepareCutForPieces(options.pieces);
+        // A large picture is cut from its scaled copy alone; the original would only add to
+        // the peak while the pieces are made.
+        cut->collection.CutPicture();
+        cut->collection.SourcePicture() = graphics::TBitmap32();
         const graphics::TPoint table = engine::TBoardView::TableSizeFor(
             options.areaWidth, options.areaHeight, cut->collection.CutWidth(), cut->collection.CutHeight());
         makerOptions.AreaWidth = table.X;
