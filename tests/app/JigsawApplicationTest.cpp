@@ -363,6 +363,25 @@ TEST(JigsawApplication, TheTableFollowsTheClientAreaAndALargeCutStartsAtFit)
         EXPECT_EQ(board.View().VisibleTable(), (graphics::TRect{0, 0, size.X, size.Y}));
         EXPECT_TRUE(allOn(size.X, size.Y));
     }
+    // The wheel zooms about the pointer and the middle button pans, through the client area.
+    platform::TInputEvent wheel;
+    wheel.X = 700;
+    wheel.Y = 500;
+    wheel.Wheel = 1;
+    f.app.ClientArea()->Fire("OnMouseWheel", wheel);
+    EXPECT_DOUBLE_EQ(board.View().Zoom(), 1.25);
+    const graphics::TRect seen = board.View().VisibleTable();
+    platform::TInputEvent press;
+    press.X = 700;
+    press.Y = 500;
+    press.Button = platform::TMouseButton::Middle;
+    f.app.ClientArea()->Fire("OnMouseDown", press);
+    platform::TInputEvent move = press;
+    move.X = 750;
+    move.Held = platform::hbMiddle;
+    f.app.ClientArea()->Fire("OnMouseMove", move);
+    f.app.ClientArea()->Fire("OnMouseUp", move);
+    EXPECT_EQ(board.View().VisibleTable(), seen.Offset(-40, 0));
 
     // A cut that needs more room than the play area: a table of its own, all of it in sight.
     JigsawFixture large;
