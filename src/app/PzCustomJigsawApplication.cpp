@@ -304,10 +304,14 @@ void TPzCustomJigsawApplication::CreateBoard(engine::TPieces pieces)
     board.SetPieces(std::move(pieces), columns, rows); // the board owns the images from here
     board.SetSize(playArea_.Right - playArea_.Left, playArea_.Bottom - playArea_.Top);
     board.MoveTo(playArea_.Left, playArea_.Top);
-    // A table larger than the play area starts with all of it in sight.
+    // A cut that needs more room than the play area gets a table of its own size, which then
+    // stays (the window may grow beyond it), and starts with all of it in sight. Otherwise the
+    // table is the play area and follows the window.
     const graphics::TPoint table = TableSize();
-    board.SetMinTableSize(table.X, table.Y);
-    board.ZoomToFit();
+    if (table.X > board.Width() || table.Y > board.Height()) {
+        board.SetMinTableSize(table.X, table.Y);
+        board.ZoomToFit();
+    }
     board.ShadowLevel = Project() ? Project()->ShadeLevel : 0;
     board.CellWidth = columns ? collection_->CutWidth() / columns : 0;
     board.CellHeight = rows ? collection_->CutHeight() / rows : 0;

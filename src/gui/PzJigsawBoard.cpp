@@ -722,12 +722,17 @@ const TPiece* TPzCustomJigsawBoard::PieceAt(int x, int y) const
 
 int TPzCustomJigsawBoard::HitIndex(int x, int y) const
 {
-    for (size_t i = 0; i < model_.ZPos().size(); ++i) {
-        const TPiece& p = model_.AtZ(i);
-        if (!p.Visible)
-            continue;
-        const int w = p.RotatedWidth(p.Rotation), h = p.RotatedHeight(p.Rotation);
-        if (x < p.X || x >= p.X + w || y < p.Y || y >= p.Y + h)
+    // A tight walk: the order and the grid are read through plain pointers, and the bounding
+    // box is tested before anything else of a piece.
+    const engine::TZPos& order = model_.ZPos();
+    const engine::TZPosEntry* z = order.data();
+    const TPiece* grid = Pieces().Empty() ? nullptr : &Pieces().At(0, 0);
+    const size_t columns = static_cast<size_t>(Columns()), count = order.size();
+    for (size_t i = 0; i < count; ++i) {
+        const TPiece& p = grid[z[i].Row * columns + z[i].Col];
+        const bool turned = (p.Rotation & 1) != 0;
+        const int w = turned ? p.Height : p.Width, h = turned ? p.Width : p.Height;
+        if (x < p.X || x >= p.X + w || y < p.Y || y >= p.Y + h || !p.Visible)
             continue;
         // A transparent pixel lets the pointer fall through to the pieces below.
         const size_t index = static_cast<size_t>(y - p.Y) * static_cast<size_t>(w) + static_cast<size_t>(x - p.X);

@@ -351,3 +351,62 @@ TEST(JigsawApplication, TheCurtainCountdownsFollowThePointerAndTheTickRunsOnlyWh
 }
 
 } // namespace
+
+TEST(JigsawApplication, TheTableFollowsTheClientAreaAndALargeCutStartsAtFit)
+{
+    JigsawFixture f;
+    f.Start(GradientPicture(640, 480), 2);
+    gui::TPzJigsawBoard& board = *f.app.Board();
+    EXPECT_TRUE(board.View().IsIdentityScale());
+    const auto allOn = [&](int width, int height) {
+        for (const engine::TPiece& p : board.Pieces())
+            if (p.X < 0 || p.Y < 0 || p.X + p.RotatedWidth(p.Rotation) > width || p.Y + p.RotatedHeight(p.Rotation) > height)
+                return false;
+        return true;
+    };
+    // The paint box reports its new size; the back buffer, the board and its table follow and
+    // no piece is left outside.
+    for (const graphics::TPoint size : {graphics::TPoint{400, 300}, graphics::TPoint{1000, 700}}) {
+        SCOPED_TRACE(size.X);
+        f.app.ClientArea()->Fire("OnResize", {size.X, size.Y});
+        EXPECT_EQ(f.app.ClientArea()->Buffer().Width(), size.X);
+        EXPECT_EQ(board.Width(), size.X);
+        EXPECT_EQ(board.View().VisibleTable(), (graphics::TRect{0, 0, size.X, size.Y}));
+        EXPECT_TRUE(allOn(size.X, size.Y));
+    }
+    // The wheel zooms about the pointer and the middle button pans, through the client area.
+    platform::TInputEvent wheel;
+    wheel.X = 700;
+    wheel.Y = 500;
+    wheel.Wheel = 1;
+    f.app.ClientArea()->Fire("OnMouseWheel", wheel);
+    EXPECT_DOUBLE_EQ(board.View().Zoom(), 1.25);
+    const graphics::TRect seen = board.View().VisibleTable();
+    platform::TInputEvent press;
+    press.X = 700;
+    press.Y = 500;
+    press.Button = platform::TMouseButton::Middle;
+    f.app.ClientArea()->Fire("OnMouseDown", press);
+    platform::TInputEvent move = press;
+    move.X = 750;
+    move.Held = platform::hbMiddle;
+    f.app.ClientArea()->Fire("OnMouseMove", move);
+    f.app.ClientArea()->Fire("OnMouseUp", move);
+    EXPECT_EQ(board.View().VisibleTable(), seen.Offset(-40, 0));
+
+    // A cut that needs more room than the play area: a table of its own, all of it in sight.
+    JigsawFixture large;
+    large.Start(GradientPicture(1024, 768), 5);
+    const gui::TPzJigsawBoard& big = *large.app.Board();
+    const graphics::TRect table = big.View().VisibleTable();
+    EXPECT_LT(big.View().Zoom(), 1.0);
+    EXPECT_GT(table.Width(), apptest::kAreaWidth);
+    EXPECT_GT(table.Height(), apptest::kAreaHeight);
+    bool beyondArea = false;
+    for (const engine::TPiece& p : big.Pieces()) {
+        EXPECT_LT(p.X, table.Right);
+        EXPECT_LT(p.Y, table.Bottom);
+        beyondArea |= p.X > apptest::kAreaWidth || p.Y > apptest::kAreaHeight;
+    }
+    EXPECT_TRUE(beyondArea); // scattered over the whole table
+}

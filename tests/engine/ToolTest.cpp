@@ -117,6 +117,22 @@ TEST_F(ToolTest, CutDescribesWritesAndSavesThePieces)
     }
 }
 
+TEST_F(ToolTest, CutGivesTheAskedPieceCountWithinATenth)
+{
+    for (const int n : {12, 150}) {
+        SCOPED_TRACE(n);
+        const ToolRun run = Tool({QStringLiteral("cut"), picture, QStringLiteral("--templates"), library,
+                                  QStringLiteral("--pieces"), QString::number(n), QStringLiteral("--seed"),
+                                  QStringLiteral("3"), QStringLiteral("--rotation"), QStringLiteral("--json")});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QJsonObject cut = QJsonDocument::fromJson(run.out).object();
+        const int pieces = cut[QStringLiteral("pieces")].toArray().size();
+        EXPECT_EQ(pieces, cut[QStringLiteral("columns")].toInt() * cut[QStringLiteral("rows")].toInt());
+        EXPECT_LE(std::abs(pieces - n) * 10, n) << pieces;
+    }
+    EXPECT_EQ(Tool({QStringLiteral("cut"), picture, QStringLiteral("--pieces"), QStringLiteral("0")}).exitCode, 2);
+}
+
 TEST_F(ToolTest, CutReportsBadInput)
 {
     EXPECT_EQ(Tool({QStringLiteral("cut")}).exitCode, 2);

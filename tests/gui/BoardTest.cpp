@@ -726,3 +726,26 @@ TEST_F(BoardTest, ShrinkingAndGrowingTheControlKeepsEveryPieceOnTheTable)
     EXPECT_EQ(Pos(2, 2).X - Pos(1, 2).X, 40);
     EXPECT_EQ(Pos(2, 2).Y, Pos(1, 2).Y);
 }
+
+TEST_F(BoardTest, AQuarterTurnAtHalfZoomTurnsAboutTheTablePointUnderThePointer)
+{
+    const TGridSpec g{.Columns = 1, .Rows = 1, .CellWidth = 60, .CellHeight = 80};
+    TPieces pieces = boardtest::MakePieces(g);
+    Place(pieces.At(0, 0), 100, 100);
+    MakeBoard(pieces, g);
+    board_->SetMinTableSize(2 * kBoardWidth, 2 * kBoardHeight);
+    board_->ZoomToFit();
+    const TPoint click{65, 70}, pivot = board_->View().ToTable(click.X, click.Y);
+    EXPECT_EQ(pivot, (TPoint{131, 141}));
+    Mouse(click.X, click.Y, mkDown, 0, mbOther);
+    Mouse(click.X, click.Y, mkUp, 0, mbOther);
+    ASSERT_TRUE(Piece(0, 0).Rotating);
+    // Drawn turned and halved, the point under the pointer stays under it.
+    EXPECT_EQ(SurfacePixel(click.X, click.Y), boardtest::CellColor(0, 0));
+    for (int i = 0; i < 8; ++i) {
+        Tick();
+        Repaint();
+    }
+    EXPECT_FALSE(Piece(0, 0).Rotating);
+    EXPECT_EQ(Pos(0, 0), (TPoint{pivot.X + pivot.Y - 180, pivot.Y - pivot.X + 100}));
+}
