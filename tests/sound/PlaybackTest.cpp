@@ -137,7 +137,8 @@ TEST_P(Playback, EveryPlayOfAnEffectIsHeard)
         PumpUntil([] { return false; }, i % 2 ? 150 : 300);
     }
     PumpUntil([] { return false; }, 800);
-    EXPECT_EQ(recorder.CountSounds(), plays);
+    const std::vector<int> starts = recorder.SoundStarts();
+    EXPECT_EQ(starts.size(), size_t(plays)) << "heard at (ms): " << ::testing::PrintToString(starts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Playback,

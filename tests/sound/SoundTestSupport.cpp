@@ -194,27 +194,28 @@ const QByteArray& SinkRecorder::Samples()
     return samples_;
 }
 
-int SinkRecorder::CountSounds(int gapMs)
+std::vector<int> SinkRecorder::SoundStarts(int gapMs)
 {
     constexpr int rate = 8000, window = rate / 200; // 5 ms
     constexpr double loud = 1000.0;                 // the test tones peak at 8000
     const QByteArray& bytes = Samples();
     const auto* samples = reinterpret_cast<const int16_t*>(bytes.constData());
     const int count = static_cast<int>(bytes.size() / 2);
-    int sounds = 0, quietMs = gapMs;
+    std::vector<int> starts;
+    int quietMs = gapMs;
     for (int start = 0; start + window <= count; start += window) {
         double energy = 0;
         for (int i = start; i < start + window; ++i)
             energy += double(samples[i]) * samples[i];
         if (std::sqrt(energy / window) > loud) {
             if (quietMs >= gapMs)
-                ++sounds;
+                starts.push_back(start * 1000 / rate);
             quietMs = 0;
         } else {
             quietMs += 5;
         }
     }
-    return sounds;
+    return starts;
 }
 
 bool FfmpegAvailable()

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QProcess;
 
@@ -43,9 +44,9 @@ public:
     // False when the recorder could not start or has not delivered any sound data yet.
     bool WaitUntilRecording();
     const QByteArray& Samples();
-    // The number of separate sounds heard: runs of 5 ms windows louder than the threshold,
-    // separated by at least `gapMs` of quiet.
-    int CountSounds(int gapMs = 20);
+    // When each separate sound heard began, in milliseconds from the start of the recording:
+    // runs of 5 ms windows louder than a threshold, separated by at least `gapMs` of quiet.
+    std::vector<int> SoundStarts(int gapMs = 20);
 
 private:
     std::unique_ptr<QProcess> process_;
