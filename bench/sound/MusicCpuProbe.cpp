@@ -1,8 +1,10 @@
-// Plays a game's background music looped for a while and prints the CPU time this process
-// spent meanwhile, as a percentage of one core. With "none" it measures an idle sound engine
-// for the baseline. Runs against whatever sound server PULSE_SERVER names (music_cpu.sh
-// starts a private one with a null sink).
-//     sound-cpu-probe (GAME.prj | none) SECONDS
+// Plays a game's background music looped and prints the CPU time this process spent in two
+// windows of SECONDS seconds, as percentages of one core: the first starts a second after the
+// music (the first round of the tune), the second at LATER seconds (a later round; by default
+// right after the first window). Then 1 when the music still played at the end, else 0. With
+// "none" it measures an idle sound engine for the baseline. Runs against whatever sound
+// server PULSE_SERVER names (music_cpu.sh starts a private one with a null sink).
+//     sound-cpu-probe (GAME.prj | none) SECONDS [LATER]
 #include "package/JigsawProject2.h"
 #include "package/PackagedProject.h"
 #include "rtl/MemoryStream.h"
@@ -13,6 +15,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -51,12 +54,13 @@ bool AddMusic(const std::string& path, sound::TPzSoundEventCollection& sounds)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: sound-cpu-probe (GAME.prj | none) SECONDS\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: sound-cpu-probe (GAME.prj | none) SECONDS [LATER]\n");
         return 2;
     }
     const std::string source = argv[1];
     const int seconds = std::stoi(argv[2]);
+    const int later = argc == 4 ? std::max(std::stoi(argv[3]), 1 + seconds) : 1 + seconds;
     QObject owner;
     sound::TPzSoundEventCollection sounds;
     sounds.SetOwnerControl(&owner);
@@ -72,19 +76,24 @@ int main(int argc, char** argv)
         }
         sounds.Play(1, -1);
     }
-    // A second to settle (the sound server connection, the first buffers), then the window.
-    double cpuStart = 0;
-    std::chrono::steady_clock::time_point wallStart;
-    QTimer::singleShot(1000, [&] {
-        cpuStart = CpuSeconds();
-        wallStart = std::chrono::steady_clock::now();
-    });
-    QTimer::singleShot(1000 + seconds * 1000, [&] { app.quit(); });
+    // A second to settle (the sound server connection, the first buffers) before the first.
+    const int starts[] = {1, later};
+    double percent[2] = {};
+    for (int w = 0; w < 2; ++w) {
+        QTimer::singleShot(starts[w] * 1000, [&, w] {
+            const double cpu = CpuSeconds();
+            const auto wall = std::chrono::steady_clock::now();
+            QTimer::singleShot(seconds * 1000, [&, w, cpu, wall] {
+                const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+                percent[w] = 100.0 * (CpuSeconds() - cpu) / elapsed;
+                if (w == 1)
+                    app.quit();
+            });
+        });
+    }
     app.exec();
-    const double cpu = CpuSeconds() - cpuStart;
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const bool playing = source == "none" || sounds.FindEvent(1)->Player()->isPlaying();
-    std::printf("%.3f %d\n", 100.0 * cpu / wall, playing ? 1 : 0);
+    std::printf("%.3f %.3f %d\n", percent[0], percent[1], playing ? 1 : 0);
     sounds.Clear();
     return 0;
 }
