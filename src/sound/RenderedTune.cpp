@@ -8,7 +8,7 @@ namespace sound {
 void TRenderedTune::StartRecording()
 {
     AbandonRecording();
-    recording_ = true;
+    recording_ = !tooLong_;
 }
 
 void TRenderedTune::Record(const char* data, qsizetype bytes, int tickAfter)
@@ -17,6 +17,7 @@ void TRenderedTune::Record(const char* data, qsizetype bytes, int tickAfter)
         return;
     if (samples_.size() + bytes > maxBytes_) {
         AbandonRecording();
+        tooLong_ = true; // and stays so: every later round would be as long
         return;
     }
     samples_.append(data, bytes);

@@ -16,7 +16,8 @@ class TRenderedTune {
 public:
     explicit TRenderedTune(qsizetype maxBytes) : maxBytes_(maxBytes) {}
 
-    // Recording: a new first playback from the start, its blocks in order, its end.
+    // Recording: a new first playback from the start, its blocks in order, its end. Once a
+    // recording has run over the limit, none is made again.
     void StartRecording();
     void Record(const char* data, qsizetype bytes, int tickAfter);
     void FinishRecording();
@@ -39,6 +40,7 @@ private:
     qsizetype readPos_ = 0;
     bool recording_ = false;
     bool complete_ = false;
+    bool tooLong_ = false;
 };
 
 } // namespace sound

@@ -73,6 +73,9 @@ TEST(RenderedTune, KeepsNothingOfAnAbandonedOrTooLongRecording)
         EXPECT_FALSE(tune.Complete());
         tune.Rewind();
         EXPECT_TRUE(tune.AtEnd());
+        // A tune too long once is not recorded again; an abandoned one is.
+        RecordBlocks(tune, 1);
+        EXPECT_EQ(tune.Recording(), c.abandon);
     }
 
     // A new recording starts from nothing.
