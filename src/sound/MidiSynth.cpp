@@ -15,6 +15,11 @@ namespace {
 
 constexpr int kChannels = 2;
 constexpr int kBytesPerFrame = kChannels * sizeof(int16_t);
+// Half the usual rate: the General MIDI sound font's samples hardly reach higher, and both
+// the synthesis and the kept tune take half as much.
+constexpr int kSampleRate = 22050;
+// About three minutes at that rate; a longer tune is synthesized on every playback.
+constexpr qsizetype kMaxTuneBytes = qsizetype(16) << 20;
 
 } // namespace
 
@@ -26,7 +31,7 @@ void TMidiSynth::FluidDeleter::operator()(fluid_player_t* player) const
     delete_fluid_player(player);
 }
 
-TMidiSynth::TMidiSynth(const QString& fileName)
+TMidiSynth::TMidiSynth(const QString& fileName) : tune_(kMaxTuneBytes)
 {
     if (!Load(fileName))
         SetMode(TDeviceMode::NotReady);
@@ -53,7 +58,7 @@ bool TMidiSynth::Load(const QString& fileName)
     if (device.isNull())
         return false;
     QAudioFormat format;
-    format.setSampleRate(device.preferredFormat().sampleRate() > 0 ? device.preferredFormat().sampleRate() : 44100);
+    format.setSampleRate(kSampleRate);
     format.setChannelCount(kChannels);
     format.setSampleFormat(QAudioFormat::Int16);
 
@@ -82,18 +87,34 @@ bool TMidiSynth::EnsurePlayer()
     return true;
 }
 
+bool TMidiSynth::StartOver()
+{
+    // A finished or stopped FluidSynth player does not start over reliably; a fresh one does.
+    player_.reset();
+    replaying_ = tune_.Complete();
+    if (replaying_) {
+        tune_.Rewind();
+        return true;
+    }
+    if (!EnsurePlayer())
+        return false;
+    tune_.StartRecording();
+    fluid_player_play(player_.get());
+    return true;
+}
+
 void TMidiSynth::Play()
 {
     if (Mode() == TDeviceMode::NotReady || Mode() == TDeviceMode::Playing)
         return;
-    // A finished or stopped FluidSynth player does not start over reliably; a fresh one does.
-    if (rewind_ || ended_)
-        player_.reset();
+    if (rewind_ || ended_ || (!player_ && !replaying_)) {
+        if (!StartOver())
+            return;
+    } else if (player_) {
+        fluid_player_play(player_.get());
+    }
     rewind_ = false;
     ended_ = false;
-    if (!EnsurePlayer())
-        return;
-    fluid_player_play(player_.get());
     // The sink stays open between playbacks: reopening it takes the sound server a while.
     if (sink_->state() == QAudio::SuspendedState)
         sink_->resume();
@@ -107,6 +128,7 @@ void TMidiSynth::Stop()
     if (Mode() == TDeviceMode::NotReady)
         return;
     Silence();
+    tune_.AbandonRecording();
     rewind_ = true;
     SetMode(TDeviceMode::Stopped);
 }
@@ -131,20 +153,26 @@ void TMidiSynth::Seek(int64_t position)
 {
     if (Mode() != TDeviceMode::Playing && Mode() != TDeviceMode::Paused)
         rewind_ = position == 0; // the next Play starts over
-    else if (player_)
+    else if (replaying_)
+        tune_.Rewind(static_cast<int>(position));
+    else if (player_) {
+        tune_.AbandonRecording(); // it would not hold the tune from start to end
         fluid_player_seek(player_.get(), static_cast<int>(position));
+    }
 }
 
 int64_t TMidiSynth::Position() const
 {
-    if (!player_)
-        return 0;
     // The player runs on for a grace period after the last event; the tune ends there.
-    return std::min<int64_t>(fluid_player_get_current_tick(player_.get()), Length());
+    if (replaying_)
+        return std::min<int64_t>(tune_.Tick(), Length());
+    return player_ ? std::min<int64_t>(fluid_player_get_current_tick(player_.get()), Length()) : 0;
 }
 
 int64_t TMidiSynth::Length() const
 {
+    if (replaying_)
+        return totalTicks_;
     return player_ ? fluid_player_get_total_ticks(player_.get()) : 0;
 }
 
@@ -170,12 +198,28 @@ void TMidiSynth::Render(int16_t* samples, int frames)
         std::memset(samples, 0, static_cast<size_t>(frames) * kBytesPerFrame);
         return;
     }
-    fluid_synth_write_s16(synth_.get(), frames, samples, 0, kChannels, samples, 1, kChannels);
-    const int total = fluid_player_get_total_ticks(player_.get());
-    const bool done = fluid_player_get_status(player_.get()) == FLUID_PLAYER_DONE ||
-                      (total > 0 && fluid_player_get_current_tick(player_.get()) >= total);
-    if (done && !ended_.exchange(true))
+    const qsizetype bytes = static_cast<qsizetype>(frames) * kBytesPerFrame;
+    auto* data = reinterpret_cast<char*>(samples);
+    bool done = false;
+    if (replaying_) {
+        const qsizetype copied = tune_.Replay(data, bytes);
+        std::memset(data + copied, 0, static_cast<size_t>(bytes - copied));
+        done = tune_.AtEnd();
+    } else {
+        fluid_synth_write_s16(synth_.get(), frames, samples, 0, kChannels, samples, 1, kChannels);
+        const int total = fluid_player_get_total_ticks(player_.get());
+        const int tick = fluid_player_get_current_tick(player_.get());
+        done = fluid_player_get_status(player_.get()) == FLUID_PLAYER_DONE || (total > 0 && tick >= total);
+        tune_.Record(data, bytes, tick);
+        if (done) {
+            totalTicks_ = total;
+            tune_.FinishRecording();
+        }
+    }
+    if (done && !ended_) {
+        ended_ = true;
         QMetaObject::invokeMethod(&renderer_, [this] { Finish(); }, Qt::QueuedConnection);
+    }
 }
 
 qint64 TMidiSynth::Renderer::bytesAvailable() const

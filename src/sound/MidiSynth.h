@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sound/RenderedTune.h"
 #include "sound/SoundDevice.h"
 
 #include <QAudioSink>
@@ -9,14 +10,18 @@
 
 #include <fluidsynth.h>
 
-#include <atomic>
 #include <memory>
 
 namespace sound {
 
 // MIDI files through FluidSynth with the General MIDI sound font. The synthesizer renders
 // on demand into a QIODevice that Qt's audio sink pulls from, so MIDI music takes the same
-// audio output as every other sound. Position and length are in MIDI ticks.
+// audio output as every other sound. The first playback that runs from start to end is kept,
+// and later ones (every round of looped music) replay it instead of synthesizing. Position
+// and length are in MIDI ticks.
+//
+// Qt's audio sink pulls on the thread that started it, the main thread, so rendering and the
+// calls below never run at once.
 class TMidiSynth : public TSoundDevice {
 public:
     explicit TMidiSynth(const QString& fileName);
@@ -55,6 +60,8 @@ private:
 
     bool Load(const QString& fileName);
     bool EnsurePlayer();
+    // Back to the start of the tune: the kept one when complete, else a fresh player.
+    bool StartOver();
     // Renders frames into interleaved stereo 16-bit samples; notices the end of the tune.
     void Render(int16_t* samples, int frames);
     void Finish();
@@ -66,8 +73,11 @@ private:
     std::unique_ptr<fluid_player_t, FluidDeleter> player_;
     Renderer renderer_{*this};
     std::unique_ptr<QAudioSink> sink_;
-    std::atomic<bool> ended_ = false; // set while rendering, which may run on the sink's thread
-    bool rewind_ = false;             // the next Play starts from the beginning
+    bool ended_ = false;  // the tune has run out; set while rendering
+    bool rewind_ = false; // the next Play starts from the beginning
+    TRenderedTune tune_;
+    bool replaying_ = false; // playing the kept tune, with no FluidSynth player
+    int totalTicks_ = 0;     // the tune's length, once played through
 };
 
 } // namespace sound

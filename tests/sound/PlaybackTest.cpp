@@ -120,9 +120,11 @@ TEST_P(Playback, LoopsUntilStoppedFiringFinishedAtEachEnd)
 TEST_P(Playback, EveryPlayOfAnEffectIsHeard)
 {
     if (GetParam().format == TPzSoundFormat::pzsfMIDI)
-        GTEST_SKIP() << "a tone with a quiet tail is a WAV, MP3 or WMA effect";
-    // The WMA encoder loses the first 45 ms or so; 35 ms of tone are left.
-    const QByteArray wav = soundtest::ToneThenQuietWav(80, 200);
+        GTEST_SKIP() << "a click with a quiet tail is a WAV, MP3 or WMA effect";
+    // The click starts the sound, as in the game's effects. Played WMA loses its start (the
+    // encoder delays it, and more goes), so there it follows a lead of silence.
+    const bool wma = GetParam().format == TPzSoundFormat::pzsfWMA;
+    const QByteArray wav = soundtest::ClickWav(wma ? 150 : 0, 450);
     const QByteArray bytes = GetParam().format == TPzSoundFormat::pzsfWAV
                                  ? wav
                                  : soundtest::EncodeWithFfmpeg(wav, QString::fromLatin1(GetParam().name).toLower());
@@ -134,10 +136,11 @@ TEST_P(Playback, EveryPlayOfAnEffectIsHeard)
     constexpr int plays = 20;
     for (int i = 0; i < plays; ++i) {
         sounds.Play(100, 1);
-        PumpUntil([] { return false; }, i % 2 ? 150 : 300);
+        PumpUntil([] { return false; }, i % 2 ? 300 : 500);
     }
     PumpUntil([] { return false; }, 800);
-    EXPECT_EQ(recorder.CountSounds(), plays);
+    const std::vector<int> starts = recorder.SoundStarts();
+    EXPECT_EQ(starts.size(), size_t(plays)) << "heard at (ms): " << ::testing::PrintToString(starts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Playback,

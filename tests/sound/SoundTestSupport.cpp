@@ -99,11 +99,13 @@ void PutU32BigEndian(QByteArray& out, uint32_t v)
     out.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
 }
 
-QByteArray ToneWav(int toneMs, int milliseconds, int frequency)
+// A mono 16-bit PCM WAV file of `milliseconds`: silence up to `leadMs`, then a sine tone whose
+// amplitude starts at 8000 and halves every `halfLifeMs` (0: stays).
+QByteArray ToneWav(int milliseconds, int frequency, int leadMs, int halfLifeMs)
 {
     constexpr int rate = 22050;
     const int samples = rate * milliseconds / 1000;
-    const int toneSamples = rate * toneMs / 1000;
+    const int lead = rate * leadMs / 1000;
     QByteArray wav("RIFF");
     PutU32(wav, 36 + samples * 2);
     wav.append("WAVEfmt ");
@@ -117,8 +119,9 @@ QByteArray ToneWav(int toneMs, int milliseconds, int frequency)
     wav.append("data");
     PutU32(wav, samples * 2);
     for (int i = 0; i < samples; ++i) {
-        const double value = i < toneSamples ? 8000.0 * std::sin(2 * M_PI * frequency * i / rate) : 0.0;
-        PutU16(wav, uint16_t(int16_t(std::lround(value))));
+        const int t = i - lead;
+        const double amplitude = t < 0 ? 0.0 : halfLifeMs > 0 ? 8000.0 * std::exp2(-1000.0 * t / rate / halfLifeMs) : 8000.0;
+        PutU16(wav, uint16_t(int16_t(std::lround(amplitude * std::sin(2 * M_PI * frequency * t / rate)))));
     }
     return wav;
 }
@@ -137,12 +140,12 @@ void UseNoSoundServer()
 
 QByteArray SineWav(int milliseconds, int frequency)
 {
-    return ToneWav(milliseconds, milliseconds, frequency);
+    return ToneWav(milliseconds, frequency, 0, 0);
 }
 
-QByteArray ToneThenQuietWav(int toneMs, int milliseconds)
+QByteArray ClickWav(int leadMs, int milliseconds)
 {
-    return ToneWav(toneMs, milliseconds, 440);
+    return ToneWav(milliseconds, 440, leadMs, 10);
 }
 
 QByteArray MidiTune(int notes)
@@ -194,27 +197,29 @@ const QByteArray& SinkRecorder::Samples()
     return samples_;
 }
 
-int SinkRecorder::CountSounds(int gapMs)
+std::vector<int> SinkRecorder::SoundStarts()
 {
     constexpr int rate = 8000, window = rate / 200; // 5 ms
-    constexpr double loud = 1000.0;                 // the test tones peak at 8000
+    // The test tones start at 8000 (RMS 5657), but Qt's back end may clip the first 20 ms or
+    // so of a sound, where a click is loudest.
+    constexpr double loud = 300.0;
     const QByteArray& bytes = Samples();
     const auto* samples = reinterpret_cast<const int16_t*>(bytes.constData());
     const int count = static_cast<int>(bytes.size() / 2);
-    int sounds = 0, quietMs = gapMs;
+    std::vector<int> starts;
+    double previous = 0;
     for (int start = 0; start + window <= count; start += window) {
         double energy = 0;
         for (int i = start; i < start + window; ++i)
             energy += double(samples[i]) * samples[i];
-        if (std::sqrt(energy / window) > loud) {
-            if (quietMs >= gapMs)
-                ++sounds;
-            quietMs = 0;
-        } else {
-            quietMs += 5;
-        }
+        const double level = std::sqrt(energy / window);
+        const int ms = start * 1000 / rate;
+        // A tone starting in the middle of a window rises over two.
+        if (level > loud && level > 2 * previous && (starts.empty() || ms - starts.back() > 20))
+            starts.push_back(ms);
+        previous = level;
     }
-    return sounds;
+    return starts;
 }
 
 bool FfmpegAvailable()

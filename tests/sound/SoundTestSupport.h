@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QProcess;
 
@@ -43,9 +44,10 @@ public:
     // False when the recorder could not start or has not delivered any sound data yet.
     bool WaitUntilRecording();
     const QByteArray& Samples();
-    // The number of separate sounds heard: runs of 5 ms windows louder than the threshold,
-    // separated by at least `gapMs` of quiet.
-    int CountSounds(int gapMs = 20);
+    // When each sound heard began, in milliseconds from the start of the recording: where the
+    // level of 5 ms windows jumps above a threshold to more than twice the window before, so
+    // that a sound that restarts a decaying one counts too.
+    std::vector<int> SoundStarts();
 
 private:
     std::unique_ptr<QProcess> process_;
@@ -54,9 +56,9 @@ private:
 
 // A mono 16-bit PCM WAV file holding a sine tone.
 QByteArray SineWav(int milliseconds, int frequency = 440);
-// A WAV file like an effect with a long quiet tail: `toneMs` of sine tone, then silence up to
-// `milliseconds`.
-QByteArray ToneThenQuietWav(int toneMs, int milliseconds);
+// A WAV file like a click effect of `milliseconds`: silence for `leadMs`, then a sine tone
+// that dies away, halving every 10 ms.
+QByteArray ClickWav(int leadMs, int milliseconds);
 // A format 0 MIDI file: a program change and `notes` quarter notes at 120 beats a minute, 96
 // ticks a quarter note, so its length is notes * 96 ticks and notes / 2 seconds.
 QByteArray MidiTune(int notes);
