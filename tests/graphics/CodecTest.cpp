@@ -173,6 +173,38 @@ TEST(Jpeg, APictureLargerThanTheFileCanHoldIsRefused)
     EXPECT_EQ(DecodeJPEG(EncodeJPEG(flat, 75)).Width(), 4096);
 }
 
+// A picture far larger than needed is decoded at libjpeg's DCT scale: the smallest of 1, 1/2,
+// 1/4, 1/8 that is still at least as wide or as high as asked (sizes rounded up).
+TEST(Jpeg, DecodesAtTheSmallestScaleThatStillCoversTheNeed)
+{
+    const TBitmap32 original = Picture(400, 300);
+    const Bytes file = EncodeJPEG(original, 90);
+    const struct {
+        int minWidth, minHeight;
+        int width, height;
+    } cases[] = {
+        {400, 300, 400, 300}, // exactly the picture: whole
+        {401, 301, 400, 300}, // more than it has: whole
+        {200, 150, 200, 150},
+        {201, 151, 400, 300},
+        {201, 150, 200, 150}, // the height alone is enough
+        {100, 75, 100, 75},
+        {50, 38, 50, 38},     // 300 / 8 rounds up to 38
+        {1, 1, 50, 38},       // never below 1/8
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.minWidth) + "x" + std::to_string(c.minHeight));
+        const TBitmap32 decoded = DecodeJPEG(file, c.minWidth, c.minHeight);
+        EXPECT_EQ(decoded.Width(), c.width);
+        EXPECT_EQ(decoded.Height(), c.height);
+        // The same picture, only smaller: compare with the original at the same place.
+        const TColor32 middle = decoded.Pixel(c.width / 2, c.height / 3);
+        const TColor32 expected = original.Pixel(400 * (c.width / 2) / c.width, 300 * (c.height / 3) / c.height);
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(int(middle >> shift & 0xFF), int(expected >> shift & 0xFF), 12) << shift;
+    }
+}
+
 TEST(Bmp, WriterLayoutIsExact)
 {
     TBitmap32 b(3, 2);
