@@ -38,6 +38,7 @@ public:
 
     void LoadTemplates(rtl::TStream& stream) { collection_.LoadTemplates(stream); }
     void SetTemplates(TTemplateSet set) { collection_.SetTemplates(std::move(set)); }
+    void SetTemplates(std::shared_ptr<const TTemplateSet> set) { collection_.SetTemplates(std::move(set)); }
     // The rectangle the pieces are scattered over (right and bottom exclusive).
     void SetArea(int left, int top, int right, int bottom);
     // Only positive scales are taken.
