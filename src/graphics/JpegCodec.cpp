@@ -183,6 +183,11 @@ TBitmap32 DecodeJPEG(std::span<const uint8_t> data, int minWidth, int minHeight)
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     if (width == 0 || height == 0)
         throw EJPEGError("JPEG error: picture size " + size + " is not supported");
+    // Even at 1/8 the decoder reads every block: beyond this a picture took seconds before a
+    // game could show (65500 x 65500 is what the format allows).
+    if (int64_t(width) * height > kMaxJpegPixels)
+        throw EJPEGError("JPEG error: picture size " + size + " is too large (more than " +
+                         std::to_string(kMaxJpegPixels / 1000000) + " megapixels)");
     // With Huffman coding every 8x8 block takes at least one bit, and a component has at least
     // one block per 16x16 of its 4x4-subsampled worst case: a few hundred bytes cannot hold a
     // picture of tens of millions of pixels, and are refused before they are allocated.

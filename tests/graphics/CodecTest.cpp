@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -166,6 +167,31 @@ TEST(Jpeg, APictureLargerThanTheFileCanHoldIsRefused)
         FAIL() << "decoded a picture the file cannot hold";
     } catch (const EJPEGError& e) {
         EXPECT_EQ(e.message(), "JPEG error: picture size 11544x6160 is more than the file can hold");
+    }
+    // Beyond 2^27 pixels a picture is refused from its header, whatever the file holds: the
+    // same file claiming 16384 x 8192 gets the other message, one row more this one.
+    const std::vector<uint8_t> frame{0xFF, 0xC2};
+    const auto sof = std::search(file.Bytes().begin(), file.Bytes().end(), frame.begin(), frame.end());
+    ASSERT_NE(sof, file.Bytes().end());
+    const size_t at = size_t(sof - file.Bytes().begin()) + 5; // length and precision come first
+    const struct {
+        int width, height;
+        std::string message;
+    } sizes[] = {
+        {16384, 8192, "JPEG error: picture size 16384x8192 is more than the file can hold"},
+        {16384, 8193, "JPEG error: picture size 16384x8193 is too large (more than 134 megapixels)"},
+        {65500, 65500, "JPEG error: picture size 65500x65500 is too large (more than 134 megapixels)"},
+    };
+    for (const auto& size : sizes) {
+        Bytes patched = file.Bytes();
+        patched[at] = uint8_t(size.height >> 8), patched[at + 1] = uint8_t(size.height);
+        patched[at + 2] = uint8_t(size.width >> 8), patched[at + 3] = uint8_t(size.width);
+        try {
+            DecodeJPEG(patched, 2048, 1536);
+            ADD_FAILURE() << size.width << "x" << size.height << " decoded";
+        } catch (const EJPEGError& e) {
+            EXPECT_EQ(e.message(), size.message);
+        }
     }
     // A real picture of that size, mostly one colour, is far from the bound.
     TBitmap32 flat(4096, 4096);
