@@ -172,6 +172,34 @@ void TPzJigsawPieceCollection::SetDifficulty(int band)
     }
 }
 
+bool TPzJigsawPieceCollection::AnyClassCanFit(int64_t w, int64_t h, int lowest, int highest) const
+{
+    // The smallest and the largest scale factor PrepareCut visits, formed as it forms them.
+    float smallest = 1.0f, largest = 1.0f;
+    for (float f = 1.0f; RoundEven(double(f) * 10) >= 3; f -= 0.025f)
+        smallest = f;
+    for (float f = 1.0f; f < 2.0f; f += 0.025f)
+        largest = f;
+    // A class's columns, rows and count grow with the factor: it can fit the band at some
+    // factor only when it reaches the band's lowest at the largest and not beyond its highest
+    // at the smallest. A search that no class can win is passed over: a tiny picture doubles
+    // several times before any class fits, and a package may hold thousands of them.
+    const auto grid = [&](float f, const TSizeClass& c) {
+        return std::pair{RoundEven(double(RoundEven(w * double(f))) / c.Width),
+                         RoundEven(double(RoundEven(h * double(f))) / c.Height)};
+    };
+    for (const TSizeClass& c : set_->SizeClasses) {
+        if (c.Width == 0 || c.Height == 0)
+            continue;
+        const auto [maxCols, maxRows] = grid(largest, c);
+        const auto [minCols, minRows] = grid(smallest, c);
+        if (maxCols >= 1 && maxRows >= 1 && int64_t(maxCols) * maxRows >= lowest &&
+            int64_t(std::max<int64_t>(minCols, 1)) * std::max<int64_t>(minRows, 1) <= highest)
+            return true;
+    }
+    return false;
+}
+
 void TPzJigsawPieceCollection::PrepareCut()
 {
     int64_t w = source_.Width(), h = source_.Height();
@@ -220,11 +248,13 @@ void TPzJigsawPieceCollection::PrepareCut()
             }
             return best == 0;
         };
-        bool exact = false;
-        for (float f = 1.0f; !exact && RoundEven(double(f) * 10) >= 3; f -= 0.025f)
-            exact = visit(f);
-        for (float f = 1.0f; !exact && f < 2.0f; f += 0.025f)
-            exact = visit(f);
+        if (AnyClassCanFit(w, h, lowest, highest)) {
+            bool exact = false;
+            for (float f = 1.0f; !exact && RoundEven(double(f) * 10) >= 3; f -= 0.025f)
+                exact = visit(f);
+            for (float f = 1.0f; !exact && f < 2.0f; f += 0.025f)
+                exact = visit(f);
+        }
         if (sizeClass_ < 0) {
             if (w > 640 && h > 480) {
                 w = 640;

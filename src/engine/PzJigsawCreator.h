@@ -115,6 +115,9 @@ private:
     // The table of the current ShadeLevel, made again only when the level changes.
     const TShadeTable& Shades() const;
 
+    // Whether any size class can reach the band at some scale factor of PrepareCut's search
+    // over a w x h picture.
+    bool AnyClassCanFit(int64_t w, int64_t h, int lowest, int highest) const;
     // The cut picture becomes the source scaled to this size (an exact copy when equal).
     void ScaleSource(int width, int height);
     void RequireTemplates(bool horizontal, bool vertical) const;
