@@ -11,8 +11,10 @@
 #include "services/PzThreadTimer.h"
 #include "skins/PzBitmap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace app {
 
@@ -25,6 +27,20 @@ constexpr int32_t kLoseSound = 106;
 int RoundEven(double value)
 {
     return static_cast<int>(std::nearbyint(value));
+}
+
+// The picture inside the preview window: the picture at the preview scale (tenths), kept
+// within half the client area's width and height with its proportions, so that a very large
+// picture does not give a preview that covers the play area.
+std::pair<int, int> PreviewImageSize(int width, int height, double scale, int clientWidth, int clientHeight)
+{
+    const int scaledWidth = RoundEven(width * scale / 10), scaledHeight = RoundEven(height * scale / 10);
+    if (clientWidth <= 0 || clientHeight <= 0 || scaledWidth <= 0 || scaledHeight <= 0)
+        return {scaledWidth, scaledHeight};
+    const double fit = std::min({1.0, clientWidth / 2.0 / scaledWidth, clientHeight / 2.0 / scaledHeight});
+    if (fit == 1.0)
+        return {scaledWidth, scaledHeight};
+    return {std::max(1, RoundEven(scaledWidth * fit)), std::max(1, RoundEven(scaledHeight * fit))};
 }
 
 } // namespace
@@ -375,8 +391,10 @@ void TPzCustomJigsawApplication::CreatePreviewWindow()
     window.SetCaption("Preview");
     window.SetVisible(Project() && (Project()->OptionFlags & package::TPzCustomJigsawProject::kPreviewAtStart) != 0);
     window.MoveTo(20, 20);
-    const int width = RoundEven(picture_->Width() * scale / 10) + 8;
-    const int height = RoundEven(picture_->Height() * scale / 10) + 36;
+    const auto [imageWidth, imageHeight] =
+        PreviewImageSize(picture_->Width(), picture_->Height(), scale, ClientWidth(), ClientHeight());
+    const int width = imageWidth + 8;
+    const int height = imageHeight + 36;
     window.SetSize(width, height);
 
     auto& image = gui::TPzGUIObject::Create<gui::TPzGUIImage>(window);

@@ -14,6 +14,9 @@ namespace bgv {
 class TPzCustomBGVClass : public rtl::TPzComponent {
 public:
     static constexpr uint8_t kVersion = 1;
+    // The memory a document may take once read (items, pictures, vertices); a package's
+    // splash of sixty million items took 2.4 GiB.
+    static constexpr int64_t kMaxBytes = int64_t(128) << 20;
 
     TPzBGVTagList Items;
     int32_t Width = 0;
@@ -26,7 +29,8 @@ public:
 
     void SaveToStream(rtl::TStream& stream) const;
     // A version other than 1 leaves the document empty; a stream that ends early raises
-    // rtl::EReadError. Unknown tags are skipped.
+    // rtl::EReadError, and so does a document of more than kMaxBytes, which is left empty.
+    // Unknown tags are skipped.
     void LoadFromStream(rtl::TStream& stream);
 };
 

@@ -3,23 +3,9 @@
 #include "bgv/PzBGVCommonItem.h"
 #include "bgv/PzBGVShape.h"
 
+#include <algorithm>
+
 namespace bgv {
-
-namespace {
-
-// The last shape of the document defining that object, as a later definition replaces an
-// earlier one.
-const TPzBGVShape* FindShape(const TPzCustomBGVClass& document, int32_t objectId)
-{
-    for (int i = document.Items.Count() - 1; i >= 0; --i) {
-        const auto* shape = dynamic_cast<const TPzBGVShape*>(document.Items.Item(i));
-        if (shape && shape->ObjectID == objectId)
-            return shape;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 TPzCustomBGVPlayer::~TPzCustomBGVPlayer()
 {
@@ -36,6 +22,14 @@ void TPzCustomBGVPlayer::SetDocument(TPzCustomBGVClass* document)
         document_->OnChange = [this](TPzCustomBGVClass*) { Play(); };
 }
 
+void TPzCustomBGVPlayer::IndexShapes()
+{
+    shapes_.clear();
+    for (int i = 0; i < document_->Items.Count(); ++i)
+        if (const auto* shape = dynamic_cast<const TPzBGVShape*>(document_->Items.Item(i)))
+            shapes_[shape->ObjectID] = shape;
+}
+
 void TPzCustomBGVPlayer::Play()
 {
     if (!canvas_)
@@ -49,14 +43,31 @@ void TPzCustomBGVPlayer::Play()
         canvas_->SetSize(0, 0);
         return;
     }
-    canvas_->SetSize(document_->Width, document_->Height);
+    canvas_->SetSize(std::min(document_->Width, limitWidth_), std::min(document_->Height, limitHeight_));
     canvas_->Clear(graphics::clTransparent32);
     depthTable_.fill(kNothingPlaced);
+    // The index points into the document, so it lives only while this Play draws.
+    IndexShapes();
+    playing_ = true;
+    struct TPlayEnd {
+        TPzCustomBGVPlayer& player;
+        ~TPlayEnd()
+        {
+            player.shapes_.clear();
+            player.playing_ = false;
+        }
+    } end{*this};
+    int lastFrame = -1;
+    for (int i = document_->Items.Count() - 1; i >= 0 && lastFrame < 0; --i)
+        if (dynamic_cast<const TPzBGVShowFrame*>(document_->Items.Item(i)))
+            lastFrame = i;
+    const auto deadline = std::chrono::steady_clock::now() + FrameBudget;
     for (int i = 0; i < document_->Items.Count(); ++i) {
         const TPzBGVBaseItem* item = document_->Items.Item(i);
         if (const auto* place = dynamic_cast<const TPzBGVPlaceObject*>(item))
             depthTable_[place->Depth] = place->SourceObjectID;
-        else if (dynamic_cast<const TPzBGVShowFrame*>(item))
+        else if (dynamic_cast<const TPzBGVShowFrame*>(item) &&
+                 (i == lastFrame || std::chrono::steady_clock::now() < deadline))
             RenderFrame();
     }
 }
@@ -65,12 +76,16 @@ void TPzCustomBGVPlayer::RenderFrame()
 {
     if (!canvas_ || !document_)
         return;
+    if (!playing_)
+        IndexShapes();
     for (int32_t objectId : depthTable_) {
         if (objectId == kNothingPlaced)
             continue;
-        if (const TPzBGVShape* shape = FindShape(*document_, objectId))
-            DrawShape(*shape, *canvas_);
+        if (const auto shape = shapes_.find(objectId); shape != shapes_.end())
+            DrawShape(*shape->second, *canvas_);
     }
+    if (!playing_)
+        shapes_.clear();
     canvas_->Changed(canvas_->BoundsRect());
 }
 

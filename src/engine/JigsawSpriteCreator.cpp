@@ -115,14 +115,21 @@ float TJigsawSpriteCreator::ScaleForBand(int lowest, int highest) const
 
 void TJigsawSpriteCreator::MakeOldGrid()
 {
-    const TOldGrid grid = OldGrid(scale_);
-    columns_ = grid.Columns;
-    rows_ = grid.Rows;
+    workingGrid_ = OldGrid(scale_);
+    columns_ = workingGrid_.Columns;
+    rows_ = workingGrid_.Rows;
     working_ = graphics::TBitmap32();
-    if (source_.Empty())
-        return;
-    const int width = std::max(1, columns_ * grid.Cell - 2 * grid.Knob);
-    const int height = std::max(1, rows_ * grid.Cell - 2 * grid.Knob);
+    workingPending_ = !source_.Empty();
+}
+
+const graphics::TBitmap32& TJigsawSpriteCreator::WorkingPicture() const
+{
+    if (!workingPending_)
+        return working_;
+    workingPending_ = false;
+    const TOldGrid& grid = workingGrid_;
+    const int width = std::max(1, grid.Columns * grid.Cell - 2 * grid.Knob);
+    const int height = std::max(1, grid.Rows * grid.Cell - 2 * grid.Knob);
     working_.SetSize(width, height);
     graphics::TBitmap32 source = source_;
     source.SetDrawMode(graphics::TDrawMode::Opaque);
@@ -138,6 +145,7 @@ void TJigsawSpriteCreator::MakeOldGrid()
                          : c | 0xFF000000u;
         }
     }
+    return working_;
 }
 
 void TJigsawSpriteCreator::MakePieces()

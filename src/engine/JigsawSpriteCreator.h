@@ -38,6 +38,7 @@ public:
 
     void LoadTemplates(rtl::TStream& stream) { collection_.LoadTemplates(stream); }
     void SetTemplates(TTemplateSet set) { collection_.SetTemplates(std::move(set)); }
+    void SetTemplates(std::shared_ptr<const TTemplateSet> set) { collection_.SetTemplates(std::move(set)); }
     // The rectangle the pieces are scattered over (right and bottom exclusive).
     void SetArea(int left, int top, int right, int bottom);
     // Only positive scales are taken.
@@ -58,8 +59,10 @@ public:
     int RowCount() const { return rows_; }
     int PieceCount() const { return columns_ * rows_; }
     const TPieces& Pieces() const { return pieces_; }
-    // The picture scaled to the old grid, with near-black lifted to (16, 16, 16).
-    const graphics::TBitmap32& WorkingPicture() const { return working_; }
+    // The picture scaled to the old grid, with near-black lifted to (16, 16, 16). Made when
+    // first asked for: a layout needs only the grid (the project reader makes one for every
+    // picture of a package).
+    const graphics::TBitmap32& WorkingPicture() const;
     const TPzJigsawPieceCollection& Collection() const { return collection_; }
 
     // The old grid at a scale; a saved game's grid when made from one.
@@ -76,7 +79,9 @@ private:
     TRLE coder_;
     std::optional<TJigsawFile> saved_;
     graphics::TBitmap32 source_;
-    graphics::TBitmap32 working_;
+    mutable graphics::TBitmap32 working_;
+    mutable bool workingPending_ = false;
+    TOldGrid workingGrid_; // the grid the working picture is made for
     int columns_ = 0;
     int rows_ = 0;
     int areaLeft_ = 0, areaTop_ = 0, areaRight_ = 0, areaBottom_ = 0;

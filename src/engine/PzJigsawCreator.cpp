@@ -89,6 +89,11 @@ void TPzJigsawPieceCollection::LoadTemplatesFromFile(const std::string& fileName
 
 void TPzJigsawPieceCollection::SetTemplates(TTemplateSet set)
 {
+    SetTemplates(std::make_shared<const TTemplateSet>(std::move(set)));
+}
+
+void TPzJigsawPieceCollection::SetTemplates(std::shared_ptr<const TTemplateSet> set)
+{
     set_ = std::move(set);
     sizeClass_ = -1;
     items_.clear();
@@ -96,7 +101,7 @@ void TPzJigsawPieceCollection::SetTemplates(TTemplateSet set)
 
 uint16_t TPzJigsawPieceCollection::GetSizeClass(int index) const
 {
-    const TSizeClass& c = set_.SizeClasses.at(static_cast<size_t>(index));
+    const TSizeClass& c = set_->SizeClasses.at(static_cast<size_t>(index));
     return static_cast<uint16_t>(c.Width + 256 * c.Height);
 }
 
@@ -104,14 +109,14 @@ int TPzJigsawPieceCollection::ColumnCount() const
 {
     if (sizeClass_ < 0)
         return 0;
-    return static_cast<int>(RoundEven(double(cutWidth_) / set_.SizeClasses[static_cast<size_t>(sizeClass_)].Width));
+    return static_cast<int>(RoundEven(double(cutWidth_) / set_->SizeClasses[static_cast<size_t>(sizeClass_)].Width));
 }
 
 int TPzJigsawPieceCollection::RowCount() const
 {
     if (sizeClass_ < 0)
         return 0;
-    return static_cast<int>(RoundEven(double(cutHeight_) / set_.SizeClasses[static_cast<size_t>(sizeClass_)].Height));
+    return static_cast<int>(RoundEven(double(cutHeight_) / set_->SizeClasses[static_cast<size_t>(sizeClass_)].Height));
 }
 
 int TPzJigsawPieceCollection::CutWidth() const
@@ -151,8 +156,8 @@ void TPzJigsawPieceCollection::SetDifficulty(int band)
     const auto [lowest, highest] = DifficultyBand(band);
     sizeClass_ = -1;
     const int w = source_.Width(), h = source_.Height();
-    for (size_t i = 0; i < set_.SizeClasses.size(); ++i) {
-        const TSizeClass c = set_.SizeClasses[i];
+    for (size_t i = 0; i < set_->SizeClasses.size(); ++i) {
+        const TSizeClass c = set_->SizeClasses[i];
         if (c.Width == 0 || c.Height == 0)
             continue;
         const int count = (w / c.Width) * (h / c.Height);
@@ -161,10 +166,38 @@ void TPzJigsawPieceCollection::SetDifficulty(int band)
     }
     // Only the last class chosen keeps its scaled picture, so only that one is scaled.
     if (sizeClass_ >= 0 && !source_.Empty()) {
-        const TSizeClass c = set_.SizeClasses[static_cast<size_t>(sizeClass_)];
+        const TSizeClass c = set_->SizeClasses[static_cast<size_t>(sizeClass_)];
         ScaleSource(c.Width * static_cast<int>(RoundEven(double(w) / c.Width)),
                     c.Height * static_cast<int>(RoundEven(double(h) / c.Height)));
     }
+}
+
+bool TPzJigsawPieceCollection::AnyClassCanFit(int64_t w, int64_t h, int lowest, int highest) const
+{
+    // The smallest and the largest scale factor PrepareCut visits, formed as it forms them.
+    float smallest = 1.0f, largest = 1.0f;
+    for (float f = 1.0f; RoundEven(double(f) * 10) >= 3; f -= 0.025f)
+        smallest = f;
+    for (float f = 1.0f; f < 2.0f; f += 0.025f)
+        largest = f;
+    // A class's columns, rows and count grow with the factor: it can fit the band at some
+    // factor only when it reaches the band's lowest at the largest and not beyond its highest
+    // at the smallest. A search that no class can win is passed over: a tiny picture doubles
+    // several times before any class fits, and a package may hold thousands of them.
+    const auto grid = [&](float f, const TSizeClass& c) {
+        return std::pair{RoundEven(double(RoundEven(w * double(f))) / c.Width),
+                         RoundEven(double(RoundEven(h * double(f))) / c.Height)};
+    };
+    for (const TSizeClass& c : set_->SizeClasses) {
+        if (c.Width == 0 || c.Height == 0)
+            continue;
+        const auto [maxCols, maxRows] = grid(largest, c);
+        const auto [minCols, minRows] = grid(smallest, c);
+        if (maxCols >= 1 && maxRows >= 1 && int64_t(maxCols) * maxRows >= lowest &&
+            int64_t(std::max<int64_t>(minCols, 1)) * std::max<int64_t>(minRows, 1) <= highest)
+            return true;
+    }
+    return false;
 }
 
 void TPzJigsawPieceCollection::PrepareCut()
@@ -195,8 +228,8 @@ void TPzJigsawPieceCollection::PrepareCut()
         const int64_t area = w * h;
         const auto visit = [&](float f) {
             const int64_t sw = RoundEven(w * double(f)), sh = RoundEven(h * double(f));
-            for (size_t i = 0; i < set_.SizeClasses.size(); ++i) {
-                const TSizeClass c = set_.SizeClasses[i];
+            for (size_t i = 0; i < set_->SizeClasses.size(); ++i) {
+                const TSizeClass c = set_->SizeClasses[i];
                 if (c.Width == 0 || c.Height == 0)
                     continue;
                 const int64_t cols = RoundEven(double(sw) / c.Width), rows = RoundEven(double(sh) / c.Height);
@@ -215,11 +248,13 @@ void TPzJigsawPieceCollection::PrepareCut()
             }
             return best == 0;
         };
-        bool exact = false;
-        for (float f = 1.0f; !exact && RoundEven(double(f) * 10) >= 3; f -= 0.025f)
-            exact = visit(f);
-        for (float f = 1.0f; !exact && f < 2.0f; f += 0.025f)
-            exact = visit(f);
+        if (AnyClassCanFit(w, h, lowest, highest)) {
+            bool exact = false;
+            for (float f = 1.0f; !exact && RoundEven(double(f) * 10) >= 3; f -= 0.025f)
+                exact = visit(f);
+            for (float f = 1.0f; !exact && f < 2.0f; f += 0.025f)
+                exact = visit(f);
+        }
         if (sizeClass_ < 0) {
             if (w > 640 && h > 480) {
                 w = 640;
@@ -279,7 +314,7 @@ void TPzJigsawPieceCollection::PrepareCutForPieces(int pieces)
 void TPzJigsawPieceCollection::RequireTemplates(bool horizontal, bool vertical) const
 {
     bool hasHorizontal = false, hasVertical = false;
-    for (const TPzPieceTemplate& t : set_.Templates)
+    for (const TPzPieceTemplate& t : set_->Templates)
         if (t.SizeClassIndex == sizeClass_)
             (t.Vertical ? hasVertical : hasHorizontal) = true;
     if ((horizontal && !hasHorizontal) || (vertical && !hasVertical))
@@ -291,7 +326,7 @@ int TPzJigsawPieceCollection::DrawRandomTemplate(bool vertical) const
     // RequireTemplates has made sure that a matching template exists.
     for (;;) {
         const int index = services::StandardFunc().Random(TemplateCount());
-        const TPzPieceTemplate& t = set_.Templates[static_cast<size_t>(index)];
+        const TPzPieceTemplate& t = set_->Templates[static_cast<size_t>(index)];
         if (t.Vertical == vertical && t.SizeClassIndex == sizeClass_)
             return index;
     }
@@ -351,7 +386,7 @@ void TPzJigsawPieceCollection::DrawStraightSide(TBitmap32& target, TPieceSide si
     line(side, 0, 0xFF010101u);
     // Light falls from the top left.
     const TColor32 bevel = side == TPieceSide::Top || side == TPieceSide::Left ? graphics::clWhite32 : graphics::clBlack32;
-    const auto [depth, base] = PieceBevel(set_.SizeClasses[static_cast<size_t>(sizeClass_)].Width);
+    const auto [depth, base] = PieceBevel(set_->SizeClasses[static_cast<size_t>(sizeClass_)].Width);
     for (int i = 1; i <= depth; ++i)
         line(side, i, WithAlpha(bevel, static_cast<uint32_t>(depth * 28 + base - 28 * (i - 1))));
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,10 +51,13 @@ public:
     void LoadTemplates(rtl::TStream& stream);
     void LoadTemplatesFromFile(const std::string& fileName);
     void SetTemplates(TTemplateSet set);
-    const TTemplateSet& Templates() const { return set_; }
-    int TemplateCount() const { return static_cast<int>(set_.Templates.size()); }
-    const TPzPieceTemplate& GetTemplate(int index) const { return set_.Templates.at(static_cast<size_t>(index)); }
-    const std::vector<TSizeClass>& SizeClasses() const { return set_.SizeClasses; }
+    // Shares a set that is already read: cutting many pictures with one package's templates
+    // neither inflates nor copies them again for each.
+    void SetTemplates(std::shared_ptr<const TTemplateSet> set);
+    const TTemplateSet& Templates() const { return *set_; }
+    int TemplateCount() const { return static_cast<int>(set_->Templates.size()); }
+    const TPzPieceTemplate& GetTemplate(int index) const { return set_->Templates.at(static_cast<size_t>(index)); }
+    const std::vector<TSizeClass>& SizeClasses() const { return set_->SizeClasses; }
     // Width + 256 x height of a size class.
     uint16_t GetSizeClass(int index) const;
 
@@ -119,6 +123,9 @@ private:
     // The table of the current ShadeLevel, made again only when the level changes.
     const TShadeTable& Shades() const;
 
+    // Whether any size class can reach the band at some scale factor of PrepareCut's search
+    // over a w x h picture.
+    bool AnyClassCanFit(int64_t w, int64_t h, int lowest, int highest) const;
     // The cut picture becomes the source scaled to this size (an exact copy when equal).
     void ScaleSource(int width, int height);
     void RequireTemplates(bool horizontal, bool vertical) const;
@@ -127,7 +134,7 @@ private:
                           const TShadeTable& shades) const;
     void DrawStraightSide(graphics::TBitmap32& target, TPieceSide side, int l, int t, int r, int b) const;
 
-    TTemplateSet set_;
+    std::shared_ptr<const TTemplateSet> set_ = std::make_shared<const TTemplateSet>();
     graphics::TBitmap32 source_;
     // The cut picture, its size, and whether it still has to be made at that size.
     mutable graphics::TBitmap32 cut_;

@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include <jpeglib.h>
@@ -99,6 +100,17 @@ public:
         return true;
     }
 
+    // Picks the DCT scale 1/denominator of the output; the output size follows.
+    bool Scale(unsigned denominator)
+    {
+        if (setjmp(errors_.jump))
+            return false;
+        cinfo_.scale_num = 1;
+        cinfo_.scale_denom = denominator;
+        jpeg_calc_output_dimensions(&cinfo_);
+        return true;
+    }
+
     bool Decode(TColor32* pixels, JSAMPLE* cmykRow)
     {
         if (setjmp(errors_.jump))
@@ -126,6 +138,8 @@ public:
     bool Arithmetic() const { return cinfo_.arith_code != 0; }
     int Width() const { return static_cast<int>(cinfo_.image_width); }
     int Height() const { return static_cast<int>(cinfo_.image_height); }
+    int OutputWidth() const { return static_cast<int>(cinfo_.output_width); }
+    int OutputHeight() const { return static_cast<int>(cinfo_.output_height); }
     bool Cmyk() const { return cmyk_; }
     std::string Message() const { return errors_.message; }
 
@@ -138,26 +152,53 @@ private:
 
 } // namespace
 
+namespace {
+
+// The largest of libjpeg's denominators 1, 2, 4, 8 whose picture is still at least minWidth
+// wide or minHeight high (libjpeg rounds the scaled size up).
+unsigned ScaleDenominator(int width, int height, int minWidth, int minHeight)
+{
+    unsigned denominator = 8;
+    while (denominator > 1 && (width + int(denominator) - 1) / int(denominator) < minWidth &&
+           (height + int(denominator) - 1) / int(denominator) < minHeight)
+        denominator /= 2;
+    return denominator;
+}
+
+} // namespace
+
 TBitmap32 DecodeJPEG(std::span<const uint8_t> data)
+{
+    return DecodeJPEG(data, std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+}
+
+TBitmap32 DecodeJPEG(std::span<const uint8_t> data, int minWidth, int minHeight)
 {
     if (data.size() < 4 || data[0] != 0xFF || data[1] != 0xD8)
         throw EJPEGError("JPEG error: not a JPEG file");
     Decompressor decompressor;
     if (!decompressor.ReadHeader(data.data(), data.size()))
         throw EJPEGError("JPEG error: " + decompressor.Message());
-    if (!TBitmap32::ValidSize(decompressor.Width(), decompressor.Height()) || decompressor.Width() == 0 ||
-        decompressor.Height() == 0)
-        throw EJPEGError("JPEG error: picture size " + std::to_string(decompressor.Width()) + "x" +
-                         std::to_string(decompressor.Height()) + " is not supported");
+    const int width = decompressor.Width(), height = decompressor.Height();
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    if (width == 0 || height == 0)
+        throw EJPEGError("JPEG error: picture size " + size + " is not supported");
+    // Even at 1/8 the decoder reads every block: beyond this a picture took seconds before a
+    // game could show (65500 x 65500 is what the format allows).
+    if (int64_t(width) * height > kMaxJpegPixels)
+        throw EJPEGError("JPEG error: picture size " + size + " is too large (more than " +
+                         std::to_string(kMaxJpegPixels / 1000000) + " megapixels)");
     // With Huffman coding every 8x8 block takes at least one bit, and a component has at least
     // one block per 16x16 of its 4x4-subsampled worst case: a few hundred bytes cannot hold a
     // picture of tens of millions of pixels, and are refused before they are allocated.
     constexpr int64_t kMostPixelsPerByte = 8 * 64 * 16;
-    if (!decompressor.Arithmetic() &&
-        int64_t(decompressor.Width()) * decompressor.Height() > int64_t(data.size()) * kMostPixelsPerByte)
-        throw EJPEGError("JPEG error: picture size " + std::to_string(decompressor.Width()) + "x" +
-                         std::to_string(decompressor.Height()) + " is more than the file can hold");
-    TBitmap32 bitmap(decompressor.Width(), decompressor.Height());
+    if (!decompressor.Arithmetic() && int64_t(width) * height > int64_t(data.size()) * kMostPixelsPerByte)
+        throw EJPEGError("JPEG error: picture size " + size + " is more than the file can hold");
+    if (!decompressor.Scale(ScaleDenominator(width, height, minWidth, minHeight)))
+        throw EJPEGError("JPEG error: " + decompressor.Message());
+    if (!TBitmap32::ValidSize(decompressor.OutputWidth(), decompressor.OutputHeight()))
+        throw EJPEGError("JPEG error: picture size " + size + " is not supported");
+    TBitmap32 bitmap(decompressor.OutputWidth(), decompressor.OutputHeight());
     std::vector<JSAMPLE> cmykRow(decompressor.Cmyk() ? static_cast<size_t>(bitmap.Width()) * 4 : 0);
     if (!decompressor.Decode(bitmap.Bits(), cmykRow.data()))
         throw EJPEGError("JPEG error: " + decompressor.Message());

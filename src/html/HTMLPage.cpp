@@ -1,19 +1,23 @@
 #include "html/HTMLPage.h"
 
 #include "html/HTMLEventSink.h"
+#include "html/PageGuard.h"
 #include "html/PageReport.h"
 #include "html/PageScript.h"
 
-#include <QFileInfo>
 #include <QWebChannel>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 
 namespace html {
 
-THTMLPage::THTMLPage(THTMLEventSink& sink, TPageReport& report, QObject* parent)
-    : QWebEnginePage(parent), channel_(new QWebChannel(this))
+THTMLPage::THTMLPage(THTMLEventSink& sink, TPageReport& report, const TPageGuard& guard,
+                     QWebEngineProfile* profile, QObject* parent)
+    : QWebEnginePage(profile, parent), guard_(guard), channel_(new QWebChannel(this))
 {
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+
     channel_->registerObject(QStringLiteral("sink"), &sink);
     channel_->registerObject(QStringLiteral("report"), &report);
     setWebChannel(channel_, kScriptWorld);
@@ -41,9 +45,7 @@ QString THTMLPage::ErrorPageHtml(const QString& url)
 
 bool THTMLPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
 {
-    if (url.toString() == QLatin1String("about:blank"))
-        return true;
-    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+    if (url.scheme() != QLatin1String("data") && guard_.Allows(url))
         return true;
     if (errorPagePending_ && url.scheme() == QLatin1String("data")) {
         errorPagePending_ = false;

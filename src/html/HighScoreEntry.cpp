@@ -3,6 +3,7 @@
 #include "html/HTMLPage.h"
 #include "html/frmHTML.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 namespace html {
@@ -27,6 +28,9 @@ THighScoreEntry::THighScoreEntry(const QString& page, QSize size, const TPageVal
     TPageValues pageValues = values;
     pageValues.highScore = nullptr;
     window_->SetValues(pageValues);
+    // The shell resolved the page inside the game's page folder; its own folder is that or
+    // one below it.
+    window_->SetPageFolder(QFileInfo(page).absolutePath());
     window_->resize(size);
     window_->CentreOnScreen();
     window_->SetCustomExecuteEvent([this](THTMLEventSink&, package::TScriptItem& item) {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <charconv>
 
@@ -53,9 +54,23 @@ QString PageFolder(const QString& executablePath, const QStringList& arguments, 
 
 QString ResolvePage(const QString& folder, const QString& page)
 {
-    if (page.contains(QLatin1String(":\\")) || QDir::isAbsolutePath(page))
-        return page;
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    const bool outside = QDir::isAbsolutePath(page) || page.startsWith(QLatin1Char('\\')) ||
+                         page.contains(QLatin1Char(':')) ||
+                         page.split(separators).contains(QStringLiteral(".."));
+    if (outside)
+        throw ERefusedPage("The page \"" + page.toStdString() + "\" is not in the game's page folder.");
     return folder + page;
+}
+
+bool IsFileInFolder(const QString& folder, const QString& path)
+{
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QFileInfo file(path);
+    if (root.isEmpty() || !file.isFile())
+        return false;
+    const QString canonical = file.canonicalFilePath();
+    return canonical.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
 }
 
 } // namespace html

@@ -17,6 +17,12 @@ public:
     using rtl::Exception::Exception;
 };
 
+// A page name that would leave the game's page folder.
+class ERefusedPage : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
+};
+
 // The text of a show-page command: "page" or "page,width,height" in comma-text form.
 struct TPageRequest {
     std::string page;
@@ -31,7 +37,11 @@ TPageRequest ParsePageRequest(const std::string& text);
 // otherwise of the first (the project file). arguments excludes the program name.
 QString PageFolder(const QString& executablePath, const QStringList& arguments, bool packaged);
 
-// A page name that already names a full path is kept; any other is taken from folder.
+// The page's path in folder. A game's pages come from its own folder only: a name that is
+// absolute, names a drive (":\\") or has a ".." component raises ERefusedPage.
 QString ResolvePage(const QString& folder, const QString& page);
+
+// Whether path is an existing regular file inside folder, links followed.
+bool IsFileInFolder(const QString& folder, const QString& path);
 
 } // namespace html

@@ -1,6 +1,7 @@
 #include "html/frmHTML.h"
 
 #include "html/HTMLPage.h"
+#include "html/PageGuard.h"
 #include "html/PageReport.h"
 #include "html/PageRequest.h"
 #include "html/PageScript.h"
@@ -8,6 +9,7 @@
 
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -31,9 +33,12 @@ TfrmHTML::TfrmHTML(QWidget* owner)
     : QDialog(PreparedOwner(owner)),
       sink_(std::make_unique<THTMLEventSink>()),
       report_(std::make_unique<TPageReport>()),
+      guard_(std::make_unique<TPageGuard>()),
+      profile_(std::make_unique<QWebEngineProfile>()), // off the record
       view_(std::make_unique<QWebEngineView>(this)),
-      page_(new THTMLPage(*sink_, *report_, view_.get()))
+      page_(new THTMLPage(*sink_, *report_, *guard_, profile_.get(), view_.get()))
 {
+    profile_->setUrlRequestInterceptor(guard_.get());
     setWindowTitle(QStringLiteral("HTML"));
     view_->setPage(page_);
     auto* layout = new QVBoxLayout(this);
@@ -54,6 +59,16 @@ void TfrmHTML::SetCustomExecuteEvent(THTMLEventSink::TExecuteEvent event)
     sink_->SetExecuteEvent(std::move(event));
 }
 
+void TfrmHTML::SetPageFolder(const QString& folder)
+{
+    guard_->SetFolder(folder);
+}
+
+const QString& TfrmHTML::PageFolder() const
+{
+    return guard_->Folder();
+}
+
 void TfrmHTML::Navigate(const QString& path)
 {
     view_->load(QUrl::fromLocalFile(path));
@@ -62,10 +77,11 @@ void TfrmHTML::Navigate(const QString& path)
 void TfrmHTML::ShowPage(const std::string& text, const TPageValues& values, bool modal)
 {
     const TPageRequest request = ParsePageRequest(text);
+    const QString page = ResolvePage(PageFolder(), QString::fromStdString(request.page));
     if (request.size)
         resize(*request.size);
     values_ = values;
-    Navigate(ResolvePage(pageFolder_, QString::fromStdString(request.page)));
+    Navigate(page);
     CentreOnScreen();
     if (modal) {
         modal_ = true;

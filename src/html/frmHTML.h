@@ -10,17 +10,20 @@
 #include <memory>
 #include <string>
 
+class QWebEngineProfile;
 class QWebEngineView;
 
 namespace html {
 
 class THTMLPage;
+class TPageGuard;
 class TPageReport;
 
 // The window that shows a game's HTML page. After each load it fills the placeholders, hooks
 // the clicks of links and buttons (each becomes a command through the sink), grows to fit the
 // page within the screen, takes the page's title as caption and raises OnComplete.
-// Nothing of the web engine is started before the first window is made.
+// Pages load only from the page folder (TPageGuard); the window's profile is its own and keeps
+// nothing on disk. Nothing of the web engine is started before the first window is made.
 class TfrmHTML : public QDialog, public TPageWindow {
     Q_OBJECT
 public:
@@ -34,14 +37,16 @@ public:
     // Replaces the default reaction to a clicked command (-1 closes, others run the command).
     void SetCustomExecuteEvent(THTMLEventSink::TExecuteEvent event);
 
-    // Where page names without a folder are looked up; see html::PageFolder.
-    void SetPageFolder(const QString& folder) { pageFolder_ = folder; }
-    const QString& PageFolder() const { return pageFolder_; }
+    // Where page names are looked up (see html::PageFolder); nothing outside it loads.
+    void SetPageFolder(const QString& folder);
+    const QString& PageFolder() const;
 
+    // A file outside the page folder shows the "Error Loading" page.
     void Navigate(const QString& path);
 
     // The show-page command: text is "page" or "page,width,height". An invalid width or
-    // height raises EConvertError before anything is shown. Modal (during the start-up
+    // height raises EConvertError, a name outside the page folder ERefusedPage, before
+    // anything is shown. Modal (during the start-up
     // action) blocks until the page is closed or ended by EndModal.
     void ShowPage(const std::string& text, const TPageValues& values, bool modal) override;
     // Ends a page shown modally with OK; a page shown without blocking stays.
@@ -64,10 +69,11 @@ private:
 
     std::unique_ptr<THTMLEventSink> sink_;
     std::unique_ptr<TPageReport> report_;
-    std::unique_ptr<QWebEngineView> view_; // destroyed first: its page holds the two above
+    std::unique_ptr<TPageGuard> guard_;
+    std::unique_ptr<QWebEngineProfile> profile_;
+    std::unique_ptr<QWebEngineView> view_; // destroyed first: its page holds the four above
     THTMLPage* page_;                      // owned by the view
     TPageValues values_;
-    QString pageFolder_;
     int loadSerial_ = 0;
     bool modal_ = false;
 };

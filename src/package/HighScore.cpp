@@ -1,9 +1,13 @@
 #include "package/HighScore.h"
 
 #include "package/StreamIO.h"
+#include "rtl/Exceptions.h"
 #include "rtl/FileStream.h"
 #include "rtl/MemoryStream.h"
 #include "rtl/SafeFile.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -117,6 +121,8 @@ void THighScore::LoadFromStream(rtl::TStream& stream)
 
 void THighScore::SaveToFile(const std::string& path) const
 {
+    if (QFileInfo::exists(QString::fromStdString(path)) && !IsHighScoreFile(path))
+        throw rtl::EFOpenError("The file \"" + path + "\" is not a high-score file and is not replaced.");
     rtl::TMemoryStream buffer;
     SaveToStream(buffer);
     rtl::WriteFileReplacing(path, buffer.Bytes());
@@ -128,6 +134,43 @@ void THighScore::LoadFromFile(const std::string& path)
     buffer.LoadFromFile(path, kMaxFileSize);
     rtl::NameFileInErrors(path, [&] { LoadFromStream(buffer); });
     changed_ = false;
+}
+
+std::string HighScoreFilePath(const std::string& folder, const std::string& fileName)
+{
+    const bool plain = !fileName.empty() && fileName != "." && fileName != ".." &&
+                       fileName.find_first_of("/\\:") == std::string::npos;
+    return plain ? folder + "/" + fileName : std::string();
+}
+
+bool IsHighScoreFile(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    char signature[4] = {};
+    return file.read(signature, 4) == 4 && std::memcmp(signature, kSignature, 4) == 0;
+}
+
+std::optional<std::string> LoadHighScoreFile(THighScore& table, const std::string& path)
+{
+    if (!IsHighScoreFile(path))
+        return std::nullopt;
+    std::string reason;
+    try {
+        table.LoadFromFile(path);
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        reason = error.what();
+    }
+    table = THighScore();
+    std::string message = "The high-score file could not be read (" + reason + ").\n";
+    try {
+        message += "It was renamed to \"" + rtl::SetFileAside(path) + "\"";
+    } catch (const rtl::EFOpenError&) {
+        message += "It could not be renamed either";
+    }
+    return message + " and the game starts with empty high-score tables.";
 }
 
 } // namespace package

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,8 @@ public:
     // A stream without the signature leaves the table as it was; a short one raises EReadError.
     // Of each level's table only the first ten entries are kept.
     void LoadFromStream(rtl::TStream& stream);
-    // Written through a temporary file in the same folder, renamed over the target.
+    // Written through a temporary file in the same folder, renamed over the target. An
+    // existing file that is not a high-score file is not replaced (rtl::EFOpenError).
     void SaveToFile(const std::string& path) const;
     void LoadFromFile(const std::string& path);
 
@@ -51,5 +53,20 @@ private:
     std::array<std::vector<THighScoreData>, kLevels> levels_;
     bool changed_ = false;
 };
+
+// The high-score file of a project: fileName (the package's choice) in folder. Only a plain
+// file name counts; one with a separator, a drive or "." / ".." gives "" (no file), so a
+// package cannot read, set aside or overwrite anything outside the folder.
+std::string HighScoreFilePath(const std::string& folder, const std::string& fileName);
+
+// Whether path is a regular file that begins with the high-score signature. Files of other
+// kinds under the chosen name are the user's, and are never set aside or written over.
+bool IsHighScoreFile(const std::string& path);
+
+// Loads the user's high-score file into table. A damaged one must not stop every start: it is
+// set aside (rtl::SetFileAside, never deleted), the table is left empty, and the message
+// returned says so. A missing file, or a file that is not a high-score file, loads nothing
+// and is left alone; nothing is returned then, nor when the file loaded.
+std::optional<std::string> LoadHighScoreFile(THighScore& table, const std::string& path);
 
 } // namespace package

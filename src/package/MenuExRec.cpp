@@ -8,6 +8,17 @@
 
 namespace package {
 
+std::string TMenuExRec::DisplayText() const
+{
+    const std::string& text = caption.empty() ? name : caption;
+    if (text.size() <= kMaxDisplayText)
+        return text;
+    size_t end = kMaxDisplayText;
+    while (end > 0 && (static_cast<uint8_t>(text[end]) & 0xC0) == 0x80)
+        --end; // a continuation byte: step back to the start of its character
+    return text.substr(0, end) + "...";
+}
+
 namespace {
 
 TMenuTree ReadTree(rtl::TStream& stream, bool withScripts, int depth)

@@ -32,8 +32,13 @@ struct TMenuExRec {
     int32_t reserved = 0;
     TMenuTree children;
 
-    // The text a menu shows: the caption, or the name when the caption is empty.
-    const std::string& DisplayText() const { return caption.empty() ? name : caption; }
+    // A menu or toolbar text longer than this is cut, with "..." added: a package's caption of
+    // megabytes made the toolbar wider than any window and its painting fail.
+    static constexpr size_t kMaxDisplayText = 100;
+
+    // The text a menu shows: the caption, or the name when the caption is empty; at most
+    // kMaxDisplayText bytes, never cut inside a UTF-8 character.
+    std::string DisplayText() const;
 };
 
 // The first item with that ID anywhere in the tree, or none.

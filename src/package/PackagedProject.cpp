@@ -31,7 +31,8 @@ void LoadGameFile(const std::string& path, TJigsawProject2& project)
 
 graphics::TBitmap32 DecodeProjectPicture(const TBMPData& picture)
 {
-    return graphics::DecodeJPEG(picture.data);
+    constexpr int kLargestUsedWidth = 2048, kLargestUsedHeight = 1536;
+    return graphics::DecodeJPEG(picture.data, kLargestUsedWidth, kLargestUsedHeight);
 }
 
 } // namespace package

@@ -8,6 +8,8 @@
 #include "rtl/MemoryStream.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 
 namespace package {
 
@@ -15,17 +17,28 @@ namespace {
 
 constexpr int kDifficulties = 6;
 
+// The project's template set, read (and inflated) once however many pictures it cuts.
+std::shared_ptr<const engine::TTemplateSet> ReadProjectTemplates(const TJigsawProject2& project)
+{
+    rtl::TMemoryStream block(project.CuttingTemplates);
+    return std::make_shared<const engine::TTemplateSet>(engine::ReadTemplateSet(block));
+}
+
 // A sprite maker over the picture with the project's templates, an area and a scale.
 struct TLayoutMaker {
     engine::TJigsawSpriteCreator creator;
 
-    TLayoutMaker(const graphics::TBitmap32& picture, const TJigsawProject2& project, int areaWidth, int areaHeight)
+    TLayoutMaker(const graphics::TBitmap32& picture, const TJigsawProject2& project, int areaWidth, int areaHeight,
+                 std::shared_ptr<const engine::TTemplateSet> templates)
         : creator(picture)
     {
-        rtl::TMemoryStream templates(project.CuttingTemplates);
-        creator.LoadTemplates(templates);
+        creator.SetTemplates(std::move(templates));
         creator.SetArea(0, 0, areaWidth, areaHeight);
         creator.RotationOff = project.RotationOff != 0;
+    }
+    TLayoutMaker(const graphics::TBitmap32& picture, const TJigsawProject2& project, int areaWidth, int areaHeight)
+        : TLayoutMaker(picture, project, areaWidth, areaHeight, ReadProjectTemplates(project))
+    {
     }
 
     // The layout at a scale, unless it would be unreasonably large.
@@ -63,6 +76,31 @@ TStoredGame CutStoredGame(const TJigsawProject2& project, const TBMPData& pictur
     if (!maker.Make(StoredGameScale(project, maker, pieceScale)))
         throw engine::ECutError("The stored game would have too many pieces");
     return GameOf(maker.creator);
+}
+
+// The four edge bytes of each piece of the picture's cached layout; none when the picture
+// cannot be decoded or cut (the cache only saves work).
+std::vector<uint32_t> PieceCodes(const TJigsawProject2& project, const TBMPData& picture,
+                                 const TPieceCountRecord* record,
+                                 const std::shared_ptr<const engine::TTemplateSet>& templates)
+{
+    std::vector<uint32_t> codes;
+    try {
+        const graphics::TBitmap32 bitmap = DecodeProjectPicture(picture);
+        TLayoutMaker maker(bitmap, project, bitmap.Width(), bitmap.Height(), templates);
+        float scale = project.PieceScale;
+        if (record && record->minimum >= 2 && record->maximum >= 2)
+            scale = maker.creator.ScaleForBand(record->minimum, record->maximum);
+        else if (record && record->minimum == 0 && record->maximum == 50)
+            scale = 4;
+        if (maker.Make(scale))
+            for (const engine::TPiece& piece : maker.creator.Pieces())
+                codes.push_back(uint32_t(piece.LeftEdge) | uint32_t(piece.TopEdge) << 8 |
+                                uint32_t(piece.RightEdge) << 16 | uint32_t(piece.BottomEdge) << 24);
+    } catch (const rtl::Exception&) {
+        codes.clear();
+    }
+    return codes;
 }
 
 } // namespace
@@ -174,26 +212,24 @@ void RebuildPieceCodeCache(TJigsawProject2& project)
     if (puzzles == 0 || puzzles == static_cast<int>(project.PieceCodeCache.size()) || project.CuttingTemplates.empty())
         return;
     project.PieceCodeCache.clear();
+    // Linear in the pictures: the templates are read once and each record is found in a map
+    // (with a read and a search per picture, 65 535 tiny pictures took longer than 20 s).
+    std::shared_ptr<const engine::TTemplateSet> templates;
+    try {
+        templates = ReadProjectTemplates(project);
+    } catch (const rtl::Exception&) {
+        // Damaged templates cut nothing: every picture gets an empty entry.
+    }
+    std::unordered_map<uint32_t, const TPieceCountRecord*> records;
+    for (const TPieceCountRecord& record : project.PieceCountRecords)
+        records.emplace(record.pictureId, &record); // the first record of an ID counts
     for (const TBMPData& picture : project.Pictures) {
         if (!IsPuzzlePictureID(picture.id))
             continue;
+        const auto record = records.find(picture.id);
         TPieceCodes entry{picture.id, {}};
-        try {
-            const graphics::TBitmap32 bitmap = DecodeProjectPicture(picture);
-            const TPieceCountRecord* record = project.FindPieceCountRecord(picture.id);
-            TLayoutMaker maker(bitmap, project, bitmap.Width(), bitmap.Height());
-            float scale = project.PieceScale;
-            if (record && record->minimum >= 2 && record->maximum >= 2)
-                scale = maker.creator.ScaleForBand(record->minimum, record->maximum);
-            else if (record && record->minimum == 0 && record->maximum == 50)
-                scale = 4;
-            if (maker.Make(scale))
-                for (const engine::TPiece& piece : maker.creator.Pieces())
-                    entry.codes.push_back(uint32_t(piece.LeftEdge) | uint32_t(piece.TopEdge) << 8 |
-                                          uint32_t(piece.RightEdge) << 16 | uint32_t(piece.BottomEdge) << 24);
-        } catch (const rtl::Exception&) {
-            // The cache only saves work; a picture that cannot be cut has no codes.
-        }
+        if (templates)
+            entry.codes = PieceCodes(project, picture, record == records.end() ? nullptr : record->second, templates);
         project.PieceCodeCache.push_back(std::move(entry));
     }
 }

@@ -10,4 +10,9 @@ namespace rtl {
 // a failure never destroys the old file. Raises rtl::EFOpenError or rtl::EWriteError.
 void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes);
 
+// Moves a damaged file of the program's own out of the way without deleting it: renamed to
+// path + ".damaged", or ".damaged-2", ".damaged-3" ... when that name is taken. Returns the new
+// name; raises rtl::EFOpenError when the file cannot be renamed.
+std::string SetFileAside(const std::string& path);
+
 } // namespace rtl

@@ -1,5 +1,7 @@
 #include "services/PzConfig.h"
 
+#include "rtl/Exceptions.h"
+#include "rtl/SafeFile.h"
 #include "rtl/StringList.h"
 
 #include <QCoreApplication>
@@ -24,7 +26,7 @@ std::unique_ptr<QSettings> OpenKey(const std::string& keyName)
         QSettings::NativeFormat);
 }
 
-bool KeyExists(const std::string& keyName)
+bool KeyExists(const QSettings&, const std::string& keyName)
 {
     QSettings software(QStringLiteral("HKEY_CURRENT_USER\\Software"), QSettings::NativeFormat);
     return software.childGroups().contains(QString::fromStdString(keyName), Qt::CaseInsensitive);
@@ -36,9 +38,11 @@ std::unique_ptr<QSettings> OpenKey(const std::string& keyName)
                                        QStringLiteral("Software"), QString::fromStdString(keyName));
 }
 
-bool KeyExists(const std::string& keyName)
+// Asked of the settings already open: a second QSettings of the same file shares the parse of
+// the first and would not see that it failed.
+bool KeyExists(const QSettings& settings, const std::string&)
 {
-    return QFile::exists(OpenKey(keyName)->fileName());
+    return QFile::exists(settings.fileName());
 }
 
 // A settings file keeps no value types of its own, so they are kept beside the values.
@@ -134,12 +138,24 @@ void TPzCustomConfig::Save()
 
 void TPzCustomConfig::LoadFromRegistry(const std::string& keyName)
 {
-    if (!KeyExists(keyName))
+    const std::unique_ptr<QSettings> settings = OpenKey(keyName);
+    if (!KeyExists(*settings, keyName))
         return;
     items_.clear();
-    const std::unique_ptr<QSettings> settings = OpenKey(keyName);
-    if (settings->status() != QSettings::NoError)
+    if (settings->status() != QSettings::NoError) {
+#ifndef Q_OS_WIN
+        // A damaged settings file must not be lost at the next save, nor be read again: it is
+        // set aside, never deleted, and the program starts with no settings.
+        const std::string file = settings->fileName().toStdString();
+        try {
+            qWarning("The settings file \"%s\" could not be read and was renamed to \"%s\".", file.c_str(),
+                     rtl::SetFileAside(file).c_str());
+        } catch (const rtl::EFOpenError& error) {
+            qWarning("The settings file \"%s\" could not be read: %s", file.c_str(), error.what());
+        }
+#endif
         return;
+    }
     for (const QString& key : settings->childKeys()) {
         const uint8_t type = TypeOf(*settings, key);
         if (type == 0)

@@ -36,7 +36,8 @@ public:
 
     void Load();
     void Save();
-    // A missing key loads nothing; a corrupt settings file loads as empty.
+    // A missing key loads nothing; a corrupt settings file loads as empty and is set aside
+    // (rtl::SetFileAside) with a warning, so the next save does not destroy it.
     void LoadFromRegistry(const std::string& keyName);
     // Errors are ignored: settings that cannot be written are simply not kept.
     void SaveToRegistry(const std::string& keyName);

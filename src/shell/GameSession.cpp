@@ -52,9 +52,13 @@ TGameSession::TGameSession(TfrmMain& window) : window_(window)
         const package::TCustomHighscoreEntryDlg& page = window_.Project()->HighscoreEntryPage;
         if (page.enabled) {
             QString error;
-            if (html::TPageEngine* engine = html::LoadPageEngine(error)) {
-                const QString file = html::ResolvePage(window_.HtmlFolder(), ToQt(page.pageFile));
-                return engine->EnterHighScoreName(file, QSize(page.width, page.height), window_.PageValues());
+            try {
+                if (html::TPageEngine* engine = html::LoadPageEngine(error)) {
+                    const QString file = html::ResolvePage(window_.HtmlFolder(), ToQt(page.pageFile));
+                    return engine->EnterHighScoreName(file, QSize(page.width, page.height), window_.PageValues());
+                }
+            } catch (const html::ERefusedPage& refused) {
+                error = ToQt(refused.what());
             }
             qWarning("%s", qPrintable(error)); // the name is asked in the dialog instead
         }

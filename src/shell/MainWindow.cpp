@@ -287,14 +287,14 @@ std::string TfrmMain::HighScorePath() const
 {
     if (!project_ || project_->HighScoreFileName.empty())
         return {};
-    return services::TPzStandardFunc::DocumentsFolder() + "/" + project_->HighScoreFileName;
+    return package::HighScoreFilePath(services::TPzStandardFunc::DocumentsFolder(), project_->HighScoreFileName);
 }
 
 void TfrmMain::LoadHighScores()
 {
     const std::string path = HighScorePath();
-    if (!path.empty() && QFileInfo(ToQt(path)).isFile())
-        highScores_->LoadFromFile(path);
+    if (const auto setAside = path.empty() ? std::nullopt : package::LoadHighScoreFile(*highScores_, path))
+        QMessageBox::warning(this, windowTitle(), ToQt(*setAside));
 }
 
 void TfrmMain::SaveHighScores()

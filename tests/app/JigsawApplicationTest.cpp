@@ -302,6 +302,23 @@ TEST(JigsawApplication, RunShowsThePreviewWhenAskedAndPauseHidesItUntilResume)
     EXPECT_EQ(f.app.Board()->GameState(), gui::gsRunning);
 }
 
+// The preview is the picture at the preview scale, kept within half the client area.
+TEST(JigsawApplication, ThePreviewOfAHugePictureStaysWithinHalfTheClientArea)
+{
+    JigsawFixture f;
+    f.project.OptionFlags = package::TPzCustomJigsawProject::kPreviewAtStart;
+    f.project.PreviewScale = 7;
+    f.Start(GradientPicture(3000, 1000), 0);
+    const gui::TPzGUIForm* preview = f.app.PreviewWindow();
+    ASSERT_NE(preview, nullptr);
+    const int clientWidth = f.app.ClientArea()->ClientWidth(), clientHeight = f.app.ClientArea()->ClientHeight();
+    // 2100 x 700 at scale 7 is more than half the client area wide: fitted, proportions kept.
+    const int imageWidth = preview->Width() - 8, imageHeight = preview->Height() - 36;
+    EXPECT_EQ(imageWidth, clientWidth / 2);
+    EXPECT_NEAR(imageHeight, clientWidth / 2 / 3.0, 1.0);
+    EXPECT_LE(imageHeight, clientHeight / 2);
+}
+
 TEST(JigsawApplication, ResetFreesEverythingOfOneGame)
 {
     JigsawFixture f;

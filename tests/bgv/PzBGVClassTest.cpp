@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace bgv;
 using graphics::TFixedPoint;
 
@@ -160,6 +162,51 @@ TEST(BGV, ReadingQuirks)
     for (const auto& bytes : bad) {
         rtl::TMemoryStream in(bytes);
         EXPECT_THROW(doc.LoadFromStream(in), rtl::EReadError);
+    }
+}
+
+// A document's memory is bounded: its item count is weighed before anything is read (and each
+// item as it comes in); beyond the bound the document is refused with its own message.
+TEST(BGV, ADocumentBeyondItsMemoryBoundIsRefusedWithAMessage)
+{
+    const rtl::TPzStreamFunc& f = rtl::StreamFunc();
+    auto document = [&](int32_t count, const std::function<void(rtl::TMemoryStream&)>& items) {
+        rtl::TMemoryStream s;
+        f.WriteByte(1, s);
+        f.WriteInteger(10, s);
+        f.WriteInteger(10, s);
+        f.WriteInteger(0, s);
+        f.WriteByte(255, s);
+        f.WriteInteger(count, s);
+        items(s);
+        s.SetPosition(0);
+        return s;
+    };
+    const std::string tooLarge = "The animation is too large: it needs more than 128 MiB.";
+    const int32_t mostItems = int32_t(TPzCustomBGVClass::kMaxBytes / 64);
+    const struct {
+        const char* what;
+        int32_t count;
+        std::function<void(rtl::TMemoryStream&)> items;
+        std::string message; // empty: the document reads
+    } cases[] = {
+        {"sixty million show-frames", 60000000, [](rtl::TMemoryStream&) {}, tooLarge},
+        {"one item more than the bound holds", mostItems + 1, [](rtl::TMemoryStream&) {}, tooLarge},
+        {"as many as it holds: read on, and the stream ends", mostItems, [](rtl::TMemoryStream&) {}, "Stream read error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rtl::TMemoryStream in = document(c.count, c.items);
+        TPzBGVClass doc;
+        try {
+            doc.LoadFromStream(in);
+            FAIL() << "must not read";
+        } catch (const rtl::EReadError& error) {
+            EXPECT_EQ(std::string(error.what()).substr(0, c.message.size()), c.message);
+        }
+        if (c.message == tooLarge) {
+            EXPECT_TRUE(doc.Empty());
+        }
     }
 }
 

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace bgv;
 using namespace bgv_test;
 using graphics::TBitmap32;
+using graphics::TColor32;
 
 namespace {
 
@@ -84,6 +87,55 @@ TEST(PzBGVPlayer, FramesDrawOverEachOtherAndPlayStartsFromAClearedCanvas)
     p.doc.Items.Clear();
     p.doc.OnChange(&p.doc);
     EXPECT_EQ(p.canvas.Pixel(1, 1), graphics::clTransparent32);
+}
+
+// Once the frame budget is spent, frames are skipped (their placements still count) and only
+// the last is drawn.
+TEST(PzBGVPlayer, FramesBeyondTheBudgetAreSkippedButTheLastIsDrawn)
+{
+    const struct {
+        std::chrono::milliseconds budget;
+        TColor32 left, middle, right; // the pixels of the three frames' objects
+    } cases[] = {
+        {std::chrono::milliseconds(60000), kRed, kGreen, 0xFF0000FF},
+        {std::chrono::milliseconds(0), graphics::clTransparent32, graphics::clTransparent32, 0xFF0000FF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.budget.count());
+        Played p(9, 3);
+        AddRect(p.doc, 1, 0, 0, 3, 3, kRed);
+        AddRect(p.doc, 2, 3, 0, 3, 3, kGreen);
+        AddRect(p.doc, 3, 6, 0, 3, 3, 0xFF0000FF);
+        for (int object = 1; object <= 3; ++object) {
+            Place(p.doc, 0, object);
+            ShowFrame(p.doc);
+        }
+        p.player.FrameBudget = c.budget;
+        p.Play();
+        EXPECT_EQ(p.canvas.Pixel(1, 1), c.left);
+        EXPECT_EQ(p.canvas.Pixel(4, 1), c.middle);
+        EXPECT_EQ(p.canvas.Pixel(7, 1), c.right);
+    }
+}
+
+TEST(PzBGVPlayer, TheCanvasIsNeverLargerThanItsLimit)
+{
+    Played p(16384, 8192);
+    AddRect(p.doc, 1, 2, 2, 20000, 20000, kRed);
+    Place(p.doc, 0, 1);
+    ShowFrame(p.doc);
+    p.player.SetCanvasLimit(800, 600);
+    p.Play();
+    EXPECT_EQ(p.canvas.Width(), 800);
+    EXPECT_EQ(p.canvas.Height(), 600);
+    EXPECT_EQ(p.canvas.Pixel(799, 599), kRed);
+    EXPECT_EQ(p.canvas.Pixel(1, 1), graphics::clTransparent32);
+
+    Played small(30, 20);
+    small.player.SetCanvasLimit(800, 600);
+    small.Play();
+    EXPECT_EQ(small.canvas.Width(), 30);
+    EXPECT_EQ(small.canvas.Height(), 20);
 }
 
 TEST(PzBGVPlayer, PlacementsOfMissingOrNonShapeObjectsDrawNothing)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -167,10 +168,67 @@ TEST(Jpeg, APictureLargerThanTheFileCanHoldIsRefused)
     } catch (const EJPEGError& e) {
         EXPECT_EQ(e.message(), "JPEG error: picture size 11544x6160 is more than the file can hold");
     }
+    // Beyond 2^27 pixels a picture is refused from its header, whatever the file holds: the
+    // same file claiming 16384 x 8192 gets the other message, one row more this one.
+    const std::vector<uint8_t> frame{0xFF, 0xC2};
+    const auto sof = std::search(file.Bytes().begin(), file.Bytes().end(), frame.begin(), frame.end());
+    ASSERT_NE(sof, file.Bytes().end());
+    const size_t at = size_t(sof - file.Bytes().begin()) + 5; // length and precision come first
+    const struct {
+        int width, height;
+        std::string message;
+    } sizes[] = {
+        {16384, 8192, "JPEG error: picture size 16384x8192 is more than the file can hold"},
+        {16384, 8193, "JPEG error: picture size 16384x8193 is too large (more than 134 megapixels)"},
+        {65500, 65500, "JPEG error: picture size 65500x65500 is too large (more than 134 megapixels)"},
+    };
+    for (const auto& size : sizes) {
+        Bytes patched = file.Bytes();
+        patched[at] = uint8_t(size.height >> 8), patched[at + 1] = uint8_t(size.height);
+        patched[at + 2] = uint8_t(size.width >> 8), patched[at + 3] = uint8_t(size.width);
+        try {
+            DecodeJPEG(patched, 2048, 1536);
+            ADD_FAILURE() << size.width << "x" << size.height << " decoded";
+        } catch (const EJPEGError& e) {
+            EXPECT_EQ(e.message(), size.message);
+        }
+    }
     // A real picture of that size, mostly one colour, is far from the bound.
     TBitmap32 flat(4096, 4096);
     flat.Clear(Color32(90, 120, 200));
     EXPECT_EQ(DecodeJPEG(EncodeJPEG(flat, 75)).Width(), 4096);
+}
+
+// A picture far larger than needed is decoded at libjpeg's DCT scale: the smallest of 1, 1/2,
+// 1/4, 1/8 that is still at least as wide or as high as asked (sizes rounded up).
+TEST(Jpeg, DecodesAtTheSmallestScaleThatStillCoversTheNeed)
+{
+    const TBitmap32 original = Picture(400, 300);
+    const Bytes file = EncodeJPEG(original, 90);
+    const struct {
+        int minWidth, minHeight;
+        int width, height;
+    } cases[] = {
+        {400, 300, 400, 300}, // exactly the picture: whole
+        {401, 301, 400, 300}, // more than it has: whole
+        {200, 150, 200, 150},
+        {201, 151, 400, 300},
+        {201, 150, 200, 150}, // the height alone is enough
+        {100, 75, 100, 75},
+        {50, 38, 50, 38},     // 300 / 8 rounds up to 38
+        {1, 1, 50, 38},       // never below 1/8
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.minWidth) + "x" + std::to_string(c.minHeight));
+        const TBitmap32 decoded = DecodeJPEG(file, c.minWidth, c.minHeight);
+        EXPECT_EQ(decoded.Width(), c.width);
+        EXPECT_EQ(decoded.Height(), c.height);
+        // The same picture, only smaller: compare with the original at the same place.
+        const TColor32 middle = decoded.Pixel(c.width / 2, c.height / 3);
+        const TColor32 expected = original.Pixel(400 * (c.width / 2) / c.width, 300 * (c.height / 3) / c.height);
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(int(middle >> shift & 0xFF), int(expected >> shift & 0xFF), 12) << shift;
+    }
 }
 
 TEST(Bmp, WriterLayoutIsExact)

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <map>
 
 namespace {
@@ -108,10 +112,57 @@ TEST(PageRequest, PageFolderFollowsHowTheGameWasStarted)
 
     EXPECT_EQ(html::ResolvePage(QStringLiteral("/opt/game/"), QStringLiteral("welcome.html")),
               QStringLiteral("/opt/game/welcome.html"));
-    EXPECT_EQ(html::ResolvePage(QStringLiteral("/opt/game/"), QStringLiteral("C:\\pages\\a.html")),
-              QStringLiteral("C:\\pages\\a.html"));
-    EXPECT_EQ(html::ResolvePage(QStringLiteral("/opt/game/"), QStringLiteral("/srv/a.html")),
-              QStringLiteral("/srv/a.html"));
+    EXPECT_EQ(html::ResolvePage(QStringLiteral("/opt/game/"), QStringLiteral("help/a..b.html")),
+              QStringLiteral("/opt/game/help/a..b.html"));
+}
+
+TEST(PageRequest, NamesOutsideThePageFolderAreRefused)
+{
+    for (const char* name : {"../secret.html", "help/../../x.html", "..", "help\\..\\..\\x.html",
+                             "/etc/passwd", "\\\\server\\share\\a.html", "C:\\pages\\a.html", "C:a.html",
+                             "file:///etc/passwd"}) {
+        SCOPED_TRACE(name);
+        try {
+            html::ResolvePage(QStringLiteral("/opt/game/"), QString::fromUtf8(name));
+            FAIL() << "must be refused";
+        } catch (const html::ERefusedPage& error) {
+            EXPECT_EQ(error.what(), "The page \"" + std::string(name) + "\" is not in the game's page folder.");
+        }
+    }
+}
+
+TEST(PageRequest, OnlyRegularFilesInsideTheFolderCount)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString game = dir.filePath(QStringLiteral("game"));
+    const QString other = dir.filePath(QStringLiteral("game-other"));
+    QDir().mkpath(game + QStringLiteral("/sub"));
+    QDir().mkpath(other);
+    for (const QString& path : {game + QStringLiteral("/a.html"), game + QStringLiteral("/sub/b.html"),
+                                other + QStringLiteral("/c.html")}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(other + QStringLiteral("/c.html"), game + QStringLiteral("/link.html")));
+    const struct {
+        QString path;
+        bool inside;
+    } cases[] = {
+        {game + QStringLiteral("/a.html"), true},
+        {game + QStringLiteral("/sub/b.html"), true},
+        {game + QStringLiteral("/sub/../a.html"), true},
+        {game + QStringLiteral("/missing.html"), false},
+        {game + QStringLiteral("/sub"), false},                   // a folder
+        {game + QStringLiteral("/../game-other/c.html"), false},  // a sibling whose name starts alike
+        {game + QStringLiteral("/link.html"), false},             // a link leading out
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(html::IsFileInFolder(game + QLatin1Char('/'), c.path), c.inside);
+        EXPECT_EQ(html::IsFileInFolder(game, c.path), c.inside);
+    }
+    EXPECT_FALSE(html::IsFileInFolder(QString(), game + QStringLiteral("/a.html")));
 }
 
 TEST(PageValues, HighScorePlaceholdersFillEmptyEntriesWithABlank)

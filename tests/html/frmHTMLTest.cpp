@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
@@ -67,6 +69,7 @@ protected:
                 commands.push_back(std::move(entry));
             });
         window = std::make_unique<html::TfrmHTML>();
+        window->SetPageFolder(dir.path() + QLatin1Char('/'));
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -250,6 +253,74 @@ TEST_F(PageWindowTest, MissingPageShowsTheErrorPageWithTheAddressAsText)
     ASSERT_EQ(parts.size(), 2);
     EXPECT_EQ(parts[0].toInt(), 0);
     EXPECT_TRUE(parts[1].toString().contains(QStringLiteral("<i>x</i>"))) << parts[1].toString().toStdString();
+}
+
+// A game's pages come from anyone: they may use the files of their own folder and nothing else.
+TEST_F(PageWindowTest, PagesReachNothingOutsideTheirFolder)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString secret = WritePage(outside, QStringLiteral("secret.txt"), QStringLiteral("first line\nsecond"));
+    const QString secretPage = WritePage(outside, QStringLiteral("secret.html"),
+                                         QStringLiteral("<html><head><title>Secret</title></head></html>"));
+    ASSERT_TRUE(QFile::link(secret, dir.filePath(QStringLiteral("link.txt"))));
+    WritePage(dir, QStringLiteral("own.txt"), QStringLiteral("own words"));
+    QFile::copy(QStringLiteral(JIGSAW_PAGES_DIR "/style.css"), dir.filePath(QStringLiteral("style.css")));
+    QTcpServer remote;
+    ASSERT_TRUE(remote.listen(QHostAddress::LocalHost));
+    const QString remoteUrl = QStringLiteral("http://127.0.0.1:%1/").arg(remote.serverPort());
+
+    // Each request is made synchronously by the page's own script; the answer is what it read.
+    const QString page = WritePage(dir, QStringLiteral("reader.html"), QStringLiteral(R"(
+<html><head><title>Reader</title><link rel="stylesheet" href="style.css"></head><body>
+<script>
+function read(url) {
+    try { var x = new XMLHttpRequest(); x.open('GET', url, false); x.send(); return 'read:' + x.responseText; }
+    catch (e) { return 'refused'; }
+}
+</script></body></html>)"));
+    ASSERT_TRUE(LoadAndWait(*window, page));
+    struct Case {
+        QString url;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("own.txt"), QStringLiteral("read:own words")},               // its own folder
+        {QUrl::fromLocalFile(secret).toString(), QStringLiteral("refused")},          // another folder
+        {QStringLiteral("../") + QFileInfo(outside.path()).fileName() + QStringLiteral("/secret.txt"),
+         QStringLiteral("refused")},                                                  // climbing out
+        {QStringLiteral("link.txt"), QStringLiteral("refused")},                      // a link leading out
+        {remoteUrl, QStringLiteral("refused")},                                       // the network
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        // The page's own world, as a page's script would run it.
+        QVariant result;
+        bool done = false;
+        window->Page().runJavaScript(QStringLiteral("read('%1')").arg(c.url), [&](const QVariant& value) {
+            result = value;
+            done = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kTimeout));
+        EXPECT_EQ(result.toString(), c.expected);
+    }
+    EXPECT_FALSE(remote.hasPendingConnections());
+    // The page's own style sheet loaded.
+    EXPECT_EQ(Evaluate(*window, QStringLiteral("document.styleSheets.length")).toInt(), 1);
+    EXPECT_GT(Evaluate(*window, QStringLiteral("document.styleSheets[0].cssRules.length")).toInt(), 0);
+
+    // A script that moves the window to a file elsewhere gets the error page, not the file.
+    QSignalSpy complete(window.get(), &html::TfrmHTML::OnComplete);
+    window->Page().runJavaScript(QStringLiteral("window.location.href = '%1'")
+                                     .arg(QUrl::fromLocalFile(secretPage).toString()));
+    ASSERT_TRUE(complete.wait(kTimeout));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Error Loading"));
+
+    // A page name that leaves the folder is refused before anything loads.
+    window->hide();
+    EXPECT_THROW(window->ShowPage("../secret.html", {}, false), html::ERefusedPage);
+    EXPECT_THROW(window->ShowPage(secretPage.toStdString(), {}, false), html::ERefusedPage);
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(PageWindowTest, ShowPageWithAnInvalidSizeShowsNothing)

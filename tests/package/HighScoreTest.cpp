@@ -180,3 +180,97 @@ TEST(HighScore, FileIsReplacedWhole)
     EXPECT_THROW(table.SaveToFile(dir.path().toStdString() + "/missing/folder/x.dat"), rtl::EFOpenError);
     EXPECT_THROW(read.LoadFromFile(dir.path().toStdString() + "/none.dat"), rtl::EFOpenError);
 }
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A damaged file of ours in the user's folder must not stop every start: it is set aside
+// (renamed, never deleted) once, with a message, and the game starts with empty tables.
+TEST(HighScore, DamagedFilesAreSetAsideOnce)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("JigsawHighScore.dat"));
+    TMemoryStream good;
+    {
+        THighScore table;
+        table.AddEntry({"Ann", 75, 0});
+        table.SaveToStream(good);
+    }
+    const QByteArray valid(reinterpret_cast<const char*>(good.Bytes().data()), int(good.Bytes().size()));
+    // An entry count of 2^31 - 1: "19327352823 bytes needed".
+    const QByteArray damaged = QByteArray("HGSC\xE1\x10\0\0\0\0\xFF\xFF\xFF\x7F", 14);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool setAside; // renamed, with a message
+        int entries;   // in the Easy table afterwards (one was there before)
+    } cases[] = {
+        {"valid file", valid, false, 1},
+        {"damaged", damaged, true, 0},
+        {"cut short", valid.left(valid.size() - 3), true, 0},
+        {"not a high-score file: the user's, left alone", "Dear diary", false, 1},
+        {"empty file: not ours", "", false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(name));
+        WriteFile(path, c.bytes);
+        THighScore table;
+        table.AddEntry({"before", 5, 0});
+        const auto message = LoadHighScoreFile(table, path.toStdString());
+        EXPECT_EQ(message.has_value(), c.setAside);
+        EXPECT_EQ(table.Count(0), c.entries);
+        EXPECT_EQ(QFile::exists(path), !c.setAside);
+        if (c.setAside) {
+            EXPECT_EQ(ReadFile(path + QStringLiteral(".damaged")), c.bytes);
+            EXPECT_NE(message->find("Stream read error"), std::string::npos) << *message;
+            EXPECT_NE(message->find(path.toStdString() + ".damaged\""), std::string::npos) << *message;
+            // Said once: the next start finds no file and says nothing.
+            EXPECT_EQ(LoadHighScoreFile(table, path.toStdString()), std::nullopt);
+        }
+    }
+
+    // Older damaged copies are kept too.
+    WriteFile(path, damaged);
+    WriteFile(path + QStringLiteral(".damaged"), "oldest");
+    WriteFile(path + QStringLiteral(".damaged-2"), "older");
+    THighScore table;
+    ASSERT_TRUE(LoadHighScoreFile(table, path.toStdString()));
+    EXPECT_EQ(ReadFile(path + QStringLiteral(".damaged-3")), damaged);
+    EXPECT_EQ(ReadFile(path + QStringLiteral(".damaged-2")), QByteArray("older"));
+    EXPECT_EQ(ReadFile(path + QStringLiteral(".damaged")), QByteArray("oldest"));
+    EXPECT_EQ(LoadHighScoreFile(table, dir.filePath(QStringLiteral("missing.dat")).toStdString()), std::nullopt);
+}
+
+// The file name comes from the package: it names a file in the folder or none.
+TEST(HighScore, PackageNamesOnlyAFileInTheFolder)
+{
+    EXPECT_EQ(HighScoreFilePath("/home/a/Documents", "JigsawHighScore.dat"), "/home/a/Documents/JigsawHighScore.dat");
+    EXPECT_EQ(HighScoreFilePath("/home/a/Documents", "my scores..dat"), "/home/a/Documents/my scores..dat");
+    for (const char* name : {"", ".", "..", "../.bashrc", "sub/x.dat", "..\\x.dat", "C:x.dat", "/etc/passwd"})
+        EXPECT_EQ(HighScoreFilePath("/home/a/Documents", name), "") << name;
+
+    // Nor is a file of the user's under the chosen name written over.
+    QTemporaryDir dir;
+    const QString letter = dir.filePath(QStringLiteral("letter.txt"));
+    WriteFile(letter, "Dear diary");
+    THighScore table;
+    table.AddEntry({"Ann", 75, 0});
+    EXPECT_THROW(table.SaveToFile(letter.toStdString()), rtl::EFOpenError);
+    EXPECT_EQ(ReadFile(letter), QByteArray("Dear diary"));
+}

@@ -60,6 +60,34 @@ TEST(MenuTree, RoundTripKeepsEveryField)
     EXPECT_EQ(link.script.Parameter().Items(0).AsText(), "http://example.org");
 }
 
+// A package's caption of megabytes is shown cut, never inside a UTF-8 character.
+TEST(MenuTree, LongTextsAreCutForDisplay)
+{
+    const std::string hundred(TMenuExRec::kMaxDisplayText, 'a');
+    const std::string euro = "\xE2\x82\xAC"; // three bytes
+    const struct {
+        std::string caption, name, shown;
+    } cases[] = {
+        {"Exit", "nExit", "Exit"},
+        {"", "nExit", "nExit"},
+        {hundred, "", hundred},
+        {hundred + "b", "", hundred + "..."},
+        {std::string(4 << 20, 'x'), "", std::string(TMenuExRec::kMaxDisplayText, 'x') + "..."},
+        {"", std::string(4 << 20, 'y'), std::string(TMenuExRec::kMaxDisplayText, 'y') + "..."},
+        // A character across the cut (bytes 98..100, 99..101) goes whole; one before it stays.
+        {std::string(98, 'a') + euro + "tail", "", std::string(98, 'a') + "..."},
+        {std::string(99, 'a') + euro + "tail", "", std::string(99, 'a') + "..."},
+        {std::string(97, 'a') + euro + "tail", "", std::string(97, 'a') + euro + "..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption.substr(0, 120));
+        TMenuExRec item;
+        item.caption = c.caption;
+        item.name = c.name;
+        EXPECT_EQ(item.DisplayText(), c.shown);
+    }
+}
+
 TEST(MenuTree, OldFormTakesTheCommandAsScriptId)
 {
     TMemoryStream s;

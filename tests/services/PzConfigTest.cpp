@@ -81,6 +81,13 @@ TEST_F(PzConfigTest, MissingOrCorruptStoreLoadsEmptyAndAnEmptySaveCreatesTheKey)
     broken.WriteString("old", "x");
     broken.Load();
     EXPECT_EQ(broken.ReadString("old", "none"), "none");
+    // The damaged file is set aside whole, so saving does not destroy it.
+    EXPECT_FALSE(QFile::exists(FileOf("Corrupt")));
+    QFile aside(FileOf("Corrupt") + QStringLiteral(".damaged"));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), QByteArray("[General\n\x01\x02=\xff\xfe\n[[[\n"));
+    broken.Save();
+    EXPECT_TRUE(QFile::exists(FileOf("Corrupt") + QStringLiteral(".damaged")));
 }
 
 TEST_F(PzConfigTest, IniStoreReadsAndWritesNothing)

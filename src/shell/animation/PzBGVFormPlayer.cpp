@@ -96,6 +96,9 @@ void TPzBGVFormPlayer::UpdateWindow()
 void TPzBGVFormPlayer::Play()
 {
     frameShown_ = false;
+    // No window is larger than the screen, nor its picture.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        SetCanvasLimit(screen->geometry().width(), screen->geometry().height());
     bgv::TPzBGVPlayer::Play();
     if (!Document() || image_.Empty())
         return;

@@ -1,7 +1,8 @@
 #include "shell/dialogs/FrmChooseBitmap.h"
 
-#include "graphics/JpegCodec.h"
+#include "graphics/Bitmap32.h"
 #include "package/JigsawProject2.h"
+#include "package/PackagedProject.h"
 #include "shell/dialogs/DialogLayout.h"
 #include "shell/dialogs/PicturePreview.h"
 
@@ -87,7 +88,7 @@ void TfrmChooseBitmap::ShowSelected()
     if (index >= 0) {
         // A picture that does not decode shows an empty preview; playing it reports the error.
         try {
-            picture = graphics::DecodeJPEG(project_.Pictures[index].data);
+            picture = package::DecodeProjectPicture(project_.Pictures[index]);
         } catch (const graphics::EGraphicsError&) {
         }
     }
