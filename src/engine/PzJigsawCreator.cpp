@@ -281,8 +281,8 @@ void TPzJigsawPieceCollection::PrepareCutForPieces(int pieces)
                                  double(kMinPlayableCell));
     double bestCost = 1e300;
     int bestClass = -1, bestCols = 0, bestRows = 0;
-    for (size_t i = 0; i < set_.SizeClasses.size(); ++i) {
-        const TSizeClass c = set_.SizeClasses[i];
+    for (size_t i = 0; i < set_->SizeClasses.size(); ++i) {
+        const TSizeClass c = set_->SizeClasses[i];
         if (c.Width == 0 || c.Height == 0)
             continue;
         // Columns about sqrt(pieces x the grid's aspect in cells of this class).
@@ -307,7 +307,7 @@ void TPzJigsawPieceCollection::PrepareCutForPieces(int pieces)
     if (bestClass < 0)
         throw ECutError(kCannotCut);
     sizeClass_ = bestClass;
-    const TSizeClass c = set_.SizeClasses[static_cast<size_t>(bestClass)];
+    const TSizeClass c = set_->SizeClasses[static_cast<size_t>(bestClass)];
     ScaleSource(bestCols * c.Width, bestRows * c.Height);
 }
 
