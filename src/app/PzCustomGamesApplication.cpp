@@ -271,6 +271,7 @@ void TPzCustomGamesApplication::Reset()
     soundOn_ = true;
     soundEvents_->SetEnabled(true);
     musicEvent_ = -1;
+    CloseMessageBox(); // the workspace frees it
     messageBox_ = nullptr;
     messageOKAction_ = nullptr;
 }
@@ -295,24 +296,34 @@ void TPzCustomGamesApplication::ProgressEnd(const std::string& text)
 
 void TPzCustomGamesApplication::MessageOK(int argument)
 {
-    if (messageBox_)
-        messageBox_->Close();
+    CloseMessageBox();
     if (const TMessageAction action = messageOKAction_)
         action(argument);
 }
 
 void TPzCustomGamesApplication::MessageCancel()
 {
-    if (messageBox_)
-        messageBox_->Close();
+    CloseMessageBox();
+}
+
+void TPzCustomGamesApplication::CloseMessageBox()
+{
+    if (!messageBox_ || !messageBox_->Visible())
+        return;
+    messageBox_->Close();
+    if (OnMessageBoxShown)
+        OnMessageBoxShown(false);
 }
 
 void TPzCustomGamesApplication::ShowMessageBox(const std::string& caption, const std::string& text,
                                                TMessageAction okAction)
 {
     if (messageBox_) {
+        const bool wasShown = messageBox_->Visible();
         messageBox_->BringToFront();
         messageBox_->Show();
+        if (!wasShown && OnMessageBoxShown)
+            OnMessageBoxShown(true);
         return;
     }
     if (!workspace_)
@@ -347,6 +358,8 @@ void TPzCustomGamesApplication::ShowMessageBox(const std::string& caption, const
     messageOKAction_ = std::move(okAction);
     box.BringToFront();
     box.Show();
+    if (OnMessageBoxShown)
+        OnMessageBoxShown(true);
 }
 
 } // namespace app

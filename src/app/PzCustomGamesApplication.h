@@ -63,6 +63,8 @@ public:
     void ClearSounds();
 
     TProgressEvent OnProgress;
+    // The drawn message box came up (true) or went (false).
+    std::function<void(bool shown)> OnMessageBoxShown;
 
     // Overrides.
     void CreateParts() override;
@@ -100,6 +102,7 @@ private:
     void ForwardMouseMove(const platform::TInputEvent& input);
     void ForwardKeyPress(const platform::TInputEvent& input);
     void SetCursor(int cursor);
+    void CloseMessageBox();
 
     platform::TPzSurface* clientArea_ = nullptr; // not owned
     std::array<platform::TInputHandler, heCount> savedHandlers_;

@@ -402,17 +402,27 @@ void TPzCustomJigsawBoard::LayerMouseMove(uint8_t, int x, int y, bool&, bool&)
     Invalidate();
 }
 
+void TPzCustomJigsawBoard::SelectAll()
+{
+    ClearMarks();
+    for (TPiece& p : pieces_)
+        p.Selected = true;
+    Invalidate();
+}
+
+void TPzCustomJigsawBoard::SelectNone()
+{
+    ClearMarks();
+    Invalidate();
+}
+
 void TPzCustomJigsawBoard::LayerKeyDown(uint16_t key, uint8_t shift, bool&, bool&)
 {
     const bool ctrl = (shift & lsCtrl) != 0;
     if (key == 'A' || (key == 'a' && ctrl)) {
-        ClearMarks();
-        for (TPiece& p : pieces_)
-            p.Selected = true;
-        Invalidate();
+        SelectAll();
     } else if (key == 'D' || (key == 'd' && ctrl)) {
-        ClearMarks();
-        Invalidate();
+        SelectNone();
     } else if (key == kKeyEscape) {
         Send(kCloseMainWindow, kKeyEscape);
     }

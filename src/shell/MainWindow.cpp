@@ -165,6 +165,7 @@ TfrmMain::~TfrmMain()
     if (project_)
         RunAction(project_->ExitAction);
     SaveHighScores();
+    styles_->SavePlacement();
     application_->Reset();
     application_->SetClientArea(nullptr);
     htmlWindow_.reset();
@@ -176,6 +177,12 @@ TfrmMain::~TfrmMain()
     splashPlayer_.reset();
     aboutPlayer_.reset();
     gInstance = nullptr;
+}
+
+QWidget* TfrmMain::BoardWidget()
+{
+    platform::TPzSurface* surface = Engine().PaintBox();
+    return surface ? qobject_cast<QWidget*>(surface->Control()) : nullptr;
 }
 
 gui::TPzGR32GraphicEngine& TfrmMain::Engine()
@@ -412,7 +419,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    application_->Pause();
+    TGameSession::TPauseScope paused(*session_);
     closeHtmlAfterCommand_ = true;
     const std::string question = closeWithoutConfirmation_ ? std::string() : QuitQuestion();
     if (question.empty()) {
@@ -420,13 +427,13 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     } else {
         event->ignore();
         application_->ShowMessageBox("Confirm", question, [this](int) {
+            session_->Apply(TGameEvent::Stop);
             application_->Stop();
             application_->Reset();
             closeWithoutConfirmation_ = true;
             close();
         });
     }
-    application_->Resume();
 }
 
 void TfrmMain::ExitWithConfirmation()

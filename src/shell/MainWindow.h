@@ -69,6 +69,8 @@ public:
     TGameSession& Session() { return *session_; }
     TCommandDispatcher& Dispatcher() { return *dispatcher_; }
     gui::TPzGR32GraphicEngine& Engine();
+    // The widget the board is drawn into and takes its input from; none before the surface.
+    QWidget* BoardWidget();
     TPlayAreaHost& PlayArea() { return *playArea_; }
     QToolBar& Toolbar() { return *toolbar_; }
     QMenu& PopupMenu() { return *popupMenu_; }

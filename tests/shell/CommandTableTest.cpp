@@ -65,58 +65,58 @@ TEST(CommandTable, EachCommandActsOnlyInTheRunStatesAndWithTheParametersItAccept
         std::function<void(QAction& sender)> check;
     };
     const std::vector<Case> cases = {
-        {"sound off with a check mark", TCommandDispatcher::cmSound, false, {},
+        {"sound off with a check mark", package::Id(package::TCommandId::Sound), false, {},
          [&](QAction& sender) {
              EXPECT_FALSE(application.SoundOn());
              EXPECT_FALSE(sender.isChecked());
          }},
-        {"sound on again", TCommandDispatcher::cmSound, false, {},
+        {"sound on again", package::Id(package::TCommandId::Sound), false, {},
          [&](QAction& sender) {
              EXPECT_TRUE(application.SoundOn());
              EXPECT_TRUE(sender.isChecked());
          }},
-        {"freeze while running", TCommandDispatcher::cmFreeze, false, {},
+        {"freeze while running", package::Id(package::TCommandId::Freeze), false, {},
          [&](QAction& sender) {
              EXPECT_TRUE(application.Frozen());
              EXPECT_TRUE(sender.isChecked());
          }},
-        {"freeze while paused does nothing", TCommandDispatcher::cmFreeze, true, {},
+        {"freeze while paused does nothing", package::Id(package::TCommandId::Freeze), true, {},
          [&](QAction& sender) {
              EXPECT_TRUE(application.Frozen());
              EXPECT_FALSE(sender.isCheckable());
          }},
-        {"unfreeze", TCommandDispatcher::cmFreeze, false, {}, [&](QAction&) { EXPECT_FALSE(application.Frozen()); }},
-        {"select all while paused does nothing", TCommandDispatcher::cmSelectAll, true, {},
+        {"unfreeze", package::Id(package::TCommandId::Freeze), false, {}, [&](QAction&) { EXPECT_FALSE(application.Frozen()); }},
+        {"select all while paused does nothing", package::Id(package::TCommandId::SelectAll), true, {},
          [&](QAction&) { EXPECT_EQ(SelectedPieces(*window), 0); }},
-        {"select all", TCommandDispatcher::cmSelectAll, false, {},
+        {"select all", package::Id(package::TCommandId::SelectAll), false, {},
          [&](QAction&) { EXPECT_EQ(SelectedPieces(*window), pieces); }},
-        {"clear the selection while paused does nothing", TCommandDispatcher::cmSelectNone, true, {},
+        {"clear the selection while paused does nothing", package::Id(package::TCommandId::SelectNone), true, {},
          [&](QAction&) { EXPECT_EQ(SelectedPieces(*window), pieces); }},
-        {"clear the selection", TCommandDispatcher::cmSelectNone, false, {},
+        {"clear the selection", package::Id(package::TCommandId::SelectNone), false, {},
          [&](QAction&) { EXPECT_EQ(SelectedPieces(*window), 0); }},
-        {"ghost picture, checked by name", TCommandDispatcher::cmGhost, false, {},
+        {"ghost picture, checked by name", package::Id(package::TCommandId::Ghost), false, {},
          [&](QAction& sender) {
              ASSERT_NE(application.GhostImage(), nullptr);
              EXPECT_EQ(sender.isChecked(), application.GhostImage()->Visible());
          }},
-        {"edges only, checked by name", TCommandDispatcher::cmEdgesOnly, false, {},
+        {"edges only, checked by name", package::Id(package::TCommandId::EdgesOnly), false, {},
          [&](QAction& sender) {
              EXPECT_TRUE(application.EdgesOnly());
              EXPECT_TRUE(sender.isChecked());
          }},
-        {"open with an integer does nothing", TCommandDispatcher::cmOpen, false,
+        {"open with an integer does nothing", package::Id(package::TCommandId::Open), false,
          [](package::TScriptItem& item) { item.Parameter().AddInteger(5); },
          [&](QAction&) { EXPECT_TRUE(urls.opened.isEmpty()); }},
-        {"open with two texts does nothing", TCommandDispatcher::cmOpenHidden, false,
+        {"open with two texts does nothing", package::Id(package::TCommandId::OpenHidden), false,
          [](package::TScriptItem& item) {
              AddText(item, "https://example.org/a");
              AddText(item, "https://example.org/b");
          },
          [&](QAction&) { EXPECT_TRUE(urls.opened.isEmpty()); }},
-        {"open an address", TCommandDispatcher::cmOpen, false,
+        {"open an address", package::Id(package::TCommandId::Open), false,
          [](package::TScriptItem& item) { AddText(item, "https://example.org/jigsaw"); },
          [&](QAction&) { EXPECT_EQ(urls.opened, QStringList{QStringLiteral("https://example.org/jigsaw")}); }},
-        {"the play-again marker does nothing", TCommandDispatcher::cmPlayAgain, false, {},
+        {"the play-again marker does nothing", package::Id(package::TCommandId::PlayAgain), false, {},
          [&](QAction&) { EXPECT_EQ(application.RunState(), app::rsRunning); }},
         {"an unknown number does nothing", 99, false, {},
          [&](QAction& sender) {
@@ -155,17 +155,17 @@ void AddMenus(package::TJigsawProject2& project)
     project.Menus.clear(); // no default menus
     const uint8_t bar = package::TMenuExRec::kToolbar, popup = package::TMenuExRec::kPopupMenu;
     auto options = record(bar, "Options", -1);
-    options->children.push_back(record(bar, "Sound", TCommandDispatcher::cmSound));
+    options->children.push_back(record(bar, "Sound", package::Id(package::TCommandId::Sound)));
     project.Menus.push_back(std::move(options));
     project.Menus.push_back(record(bar, "-", 0));
     auto dashed = record(bar, "-", -1);
-    dashed->children.push_back(record(bar, "About", TCommandDispatcher::cmAbout));
+    dashed->children.push_back(record(bar, "About", package::Id(package::TCommandId::About)));
     project.Menus.push_back(std::move(dashed));
     project.Menus.push_back(record(bar, "Nothing", -1));
-    project.Menus.push_back(record(bar, "Pause", TCommandDispatcher::cmPause));
-    project.Menus.push_back(record(bar, "New", TCommandDispatcher::cmNewGame));
-    project.Menus.push_back(record(popup, "Hint", TCommandDispatcher::cmHint));
-    project.Menus.push_back(record(popup, "Pause", TCommandDispatcher::cmPause));
+    project.Menus.push_back(record(bar, "Pause", package::Id(package::TCommandId::Pause)));
+    project.Menus.push_back(record(bar, "New", package::Id(package::TCommandId::NewGame)));
+    project.Menus.push_back(record(popup, "Hint", package::Id(package::TCommandId::Hint)));
+    project.Menus.push_back(record(popup, "Pause", package::Id(package::TCommandId::Pause)));
 }
 
 QAction* FindItem(const QList<QAction*>& actions, const QString& text)
@@ -251,7 +251,7 @@ TEST(CommandTable, ShowPageLoadsTheBrowserWhenTheFirstPageIsShown)
     EXPECT_FALSE(BrowserLoaded()) << "a game without pages never loads the browser";
 
     package::TScriptItem show;
-    show.SetID(TCommandDispatcher::cmShowPage);
+    show.SetID(package::Id(package::TCommandId::ShowPage));
     AddText(show, "hello.html");
     show.Execute();
     EXPECT_TRUE(BrowserLoaded());
@@ -304,7 +304,7 @@ TEST(GameExecutableCreator, WritesACopyOfTheProgramWithThePackageAndOnlyThePlaye
     for (int cancelled = 0; cancelled < 2; ++cancelled) {
         ModalAnswers answers(cancelled == 0 ? std::vector<ModalAnswers::Handler>{Cancel()}
                                             : std::vector<ModalAnswers::Handler>{ChooseFile(jpeg), Cancel()});
-        RunCommand(TCommandDispatcher::cmMakeGame);
+        RunCommand(package::Id(package::TCommandId::MakeGame));
         EXPECT_TRUE(answers.AllAnswered()) << answers.Seen();
         EXPECT_FALSE(QFileInfo::exists(output));
     }
@@ -315,7 +315,7 @@ TEST(GameExecutableCreator, WritesACopyOfTheProgramWithThePackageAndOnlyThePlaye
         SCOPED_TRACE(picture.toStdString());
         QStringList texts;
         ModalAnswers answers({ChooseFile(picture), ChooseFile(output), ReadThenClick(texts, QStringLiteral("OK"))});
-        RunCommand(TCommandDispatcher::cmMakeGame);
+        RunCommand(package::Id(package::TCommandId::MakeGame));
         ASSERT_TRUE(answers.AllAnswered()) << answers.Seen();
         EXPECT_EQ(answers.Titles()[0], QStringLiteral("Open Image"));
         EXPECT_EQ(answers.Titles()[1], QStringLiteral("Save Executable Output As"));
