@@ -43,8 +43,10 @@ TOpenPlan PlanOpen(const QString& target, const QStringList& gameFolders)
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("javascript") || scheme == QLatin1String("data") || scheme == QLatin1String("vbscript"))
         return {TOpenVerdict::Refuse, url};
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return {url.isValid() && !url.host().isEmpty() ? TOpenVerdict::Open : TOpenVerdict::Ask, url};
+    if (scheme == QLatin1String("mailto"))
+        return {url.isValid() && !url.path().isEmpty() ? TOpenVerdict::Open : TOpenVerdict::Ask, url};
 
     // A file: a file address, an absolute path, or a path relative to the game's folder.
     QString path;
