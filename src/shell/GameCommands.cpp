@@ -183,8 +183,10 @@ void TGameSession::SavePicture()
                                                       bmp + QStringLiteral(";;") + jpeg, &filter);
     if (name.isEmpty())
         return;
-    const bool asJpeg = filter == jpeg;
-    const QString file = QFileInfo(name).suffix().isEmpty() ? name + (asJpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp")) : name;
+    // A typed extension decides the format; without one, the chosen filter does.
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    const bool asJpeg = suffix.isEmpty() ? filter == jpeg : suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
+    const QString file = suffix.isEmpty() ? name + (asJpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp")) : name;
     try {
         rtl::WriteFileReplacing(file.toStdString(), asJpeg ? graphics::EncodeJPEG(snapshot) : graphics::EncodeBMP(snapshot, 24));
     } catch (const std::exception&) {
@@ -230,7 +232,8 @@ void TGameSession::ShowHighScores()
 {
     TPauseScope paused(*this);
     TfmHighScore list(&window_);
-    list.Fill(window_.HighScores(), level_);
+    // Before any game ended, the level the game in progress plays for.
+    list.Fill(window_.HighScores(), levelSet_ ? level_ : LevelOfGame().value_or(level_));
     list.exec();
 }
 

@@ -179,6 +179,7 @@ void TGameSession::EnterHighScore()
     const int32_t time = window_.Application().GameTime();
     const std::optional<uint8_t> level = LevelOfGame();
     level_ = level.value_or(app::lvEasy);
+    levelSet_ = true;
     if (!level || !window_.HighScores().Qualifies(*level, time) || HighScoresOff(project))
         return;
     const std::optional<std::string> name = AskHighScoreName ? AskHighScoreName() : std::nullopt;

@@ -117,6 +117,7 @@ private:
     int currentPictureIndex_ = -1;
     int sequencePosition_ = 0;
     uint8_t level_ = 0; // Easy
+    bool levelSet_ = false; // a game ended and set the level
     std::string playerName_;
     uint32_t pictureId_ = 0;
     TfrmProgressInfo* progress_ = nullptr; // while pieces are cut

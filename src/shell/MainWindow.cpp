@@ -8,6 +8,7 @@
 #include "package/HighScore.h"
 #include "package/JigsawProject2.h"
 #include "package/PackagedProject.h"
+#include "package/ScriptItem.h"
 #include "rtl/MemoryStream.h"
 #include "services/PzFunc.h"
 #include "shell/CommandDispatcher.h"
@@ -459,8 +460,17 @@ void TfrmMain::CloseWithoutConfirmation()
 void TfrmMain::ShowHelp()
 {
     const QString help = QDir(ToQt(programFolder_)).filePath(QStringLiteral("jigsawhelp.hlp"));
-    if (QFileInfo(help).isFile())
+    if (QFileInfo(help).isFile()) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+        return;
+    }
+    // A game without a help file has its how-to page for help, when it carries one.
+    const QString page = QStringLiteral("instructions.html");
+    if (QFileInfo(QDir(HtmlFolder()).filePath(page)).isFile()) {
+        package::TScriptItem item;
+        package::AddText(item, page.toStdString());
+        ShowHtmlPage(item.Parameter());
+    }
 }
 
 void TfrmMain::ShowAbout()

@@ -234,7 +234,7 @@ bool BrowserLoaded()
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
 }
 
-TEST(CommandTable, ShowPageLoadsTheBrowserWhenTheFirstPageIsShown)
+TEST(CommandTable, ShowPageLoadsTheBrowserWhenTheFirstPageIsShownAndHelpShowsTheHowToPage)
 {
 #ifndef Q_OS_LINUX
     GTEST_SKIP() << "the page engine is a module that the player loads on Linux only";
@@ -262,6 +262,20 @@ TEST(CommandTable, ShowPageLoadsTheBrowserWhenTheFirstPageIsShown)
         });
     };
     QTRY_VERIFY_WITH_TIMEOUT(pageShown(), 60000);
+
+    // Help, without a help file, shows the game's how-to page.
+    QFile howTo(env.Path(QStringLiteral("instructions.html")));
+    ASSERT_TRUE(howTo.open(QIODevice::WriteOnly));
+    howTo.write("<html><head><title>How to play</title></head><body><p>Drag the pieces</p></body></html>");
+    howTo.close();
+    RunCommand(package::Id(package::TCommandId::Help));
+    const auto helpShown = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) {
+            return w->isVisible() && w->windowTitle() == QStringLiteral("How to play");
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(helpShown(), 60000);
 }
 
 // Picks a file in a file dialog the way a person does: types its path into the name field.
@@ -348,3 +362,26 @@ TEST(GameExecutableCreator, WritesACopyOfTheProgramWithThePackageAndOnlyThePlaye
 } // namespace
 
 #include "CommandTableTest.moc"
+
+TEST(SavePicture, TheTypedExtensionDecidesTheFormatWhateverTheFilter)
+{
+    ShellEnvironment env;
+    auto window = OpenProject(env.WriteProject({}));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    struct Case {
+        const char* name;
+        QByteArray magic;
+    };
+    for (const Case& c : {Case{"shot.jpg", QByteArray("\xFF\xD8", 2)}, Case{"shot.JPEG", QByteArray("\xFF\xD8", 2)},
+                          Case{"shot.bmp", QByteArray("BM")}, Case{"plain", QByteArray("BM")}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = env.Path(QString::fromLatin1(c.name));
+        ModalAnswers answers({ChooseFile(path), Click(QStringLiteral("OK"))});
+        RunCommand(package::Id(package::TCommandId::SavePicture));
+        EXPECT_TRUE(answers.AllAnswered()) << answers.Seen();
+        QFile file(QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".bmp") : path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.read(c.magic.size()), c.magic);
+    }
+}

@@ -158,6 +158,13 @@ TEST(HighScoreList, RowsKeepTheirPositionNumbers)
 
     list.Fill(table, 0);
     EXPECT_EQ(view->topLevelItemCount(), 0);
+    // The player picks another level in the window itself.
+    QComboBox* levels = list.LevelBox();
+    EXPECT_EQ(levels->currentText(), QStringLiteral("Easy"));
+    levels->setCurrentIndex(levels->findText(QStringLiteral("Hard")));
+    EXPECT_EQ(list.Level(), 2);
+    ASSERT_EQ(view->topLevelItemCount(), 1);
+    EXPECT_EQ(view->topLevelItem(0)->text(1), QStringLiteral("Zed"));
     EXPECT_EQ(ExecClicking(list, list.BtnOk()), mrOk);
 }
 
