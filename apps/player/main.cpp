@@ -2,9 +2,7 @@
 #include "app/PzCustomJigsawApplication.h"
 #include "gui/PzGR32GraphicEngine.h"
 #include "html/PageEngine.h"
-#include "package/ScriptItem.h"
 #include "services/PzConfig.h"
-#include "shell/CommandDispatcher.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramArguments.h"
 #include "skins/PzSkinEngine.h"
@@ -18,6 +16,15 @@
 
 namespace {
 
+// The game's window once it exists (the options run while it starts, from its dialogs' loops).
+shell::TfrmMain* GameWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<shell::TfrmMain*>(widget))
+            return window;
+    return nullptr;
+}
+
 // The player's own options for demonstrations and tests. The screenshot is taken once the
 // first game shows; when a dialog holds the start up (the picture chooser) for five seconds,
 // the screen is taken as it is. Both run from the event loop of whatever window is up.
@@ -29,7 +36,7 @@ void ScheduleOptions(const shell::TProgramArguments& arguments)
         auto seen = std::make_shared<bool>(false);
         auto polls = std::make_shared<int>(0);
         QObject::connect(poll, &QTimer::timeout, poll, [poll, path, seen, polls] {
-            shell::TfrmMain* window = shell::TfrmMain::Instance();
+            shell::TfrmMain* window = GameWindow();
             const bool shown = window && window->isVisible() && !QApplication::activeModalWidget() &&
                                window->Application().RunState() == app::rsRunning;
             if (shown && !*seen) {
@@ -49,7 +56,7 @@ void ScheduleOptions(const shell::TProgramArguments& arguments)
     }
     if (arguments.quitAfter)
         QTimer::singleShot(static_cast<int>(*arguments.quitAfter * 1000), qApp, [] {
-            if (shell::TfrmMain* window = shell::TfrmMain::Instance())
+            if (shell::TfrmMain* window = GameWindow())
                 window->ExitWithoutConfirmation();
             QCoreApplication::exit(0);
         });
@@ -78,10 +85,6 @@ int main(int argc, char* argv[])
     skins::CurrentSkinScope skin;
     skins::LoadDefaultSkin(*skins::CurrentSkin());
     gui::CurrentGraphicEngineScope engine;
-    package::SetScriptCommandHook([](QObject* sender, int32_t command, const package::TScriptParameter& parameters) {
-        if (shell::TfrmMain* window = shell::TfrmMain::Instance())
-            window->Dispatcher().Execute(sender, command, parameters);
-    });
 
     ScheduleOptions(arguments);
     shell::TfrmMain window(arguments);

@@ -4,8 +4,6 @@
 #include "gui/PzGraphicEngine.h"
 #include "sound/PzSoundEngine.h"
 
-#include <QCursor>
-#include <QMetaObject>
 #include <QVariant>
 
 #include <stdexcept>
@@ -150,7 +148,6 @@ void TPzCustomGamesApplication::ForwardKeyPress(const platform::TInputEvent& inp
 
 void TPzCustomGamesApplication::SetOwnerWindow(QObject* window)
 {
-    ownerWindow_ = window;
     soundEvents_->SetOwnerControl(window);
 }
 
@@ -198,8 +195,8 @@ void TPzCustomGamesApplication::FreeParts()
 
 void TPzCustomGamesApplication::SetCursor(int cursor)
 {
-    if (QObject* control = clientArea_ ? clientArea_->Control() : nullptr)
-        control->setProperty("cursor", QCursor(CursorShapeOf(cursor)));
+    if (host_)
+        host_->SetPlayAreaCursor(CursorShapeOf(cursor));
 }
 
 void TPzCustomGamesApplication::HandleCommand(uint32_t command, int32_t& p, int32_t& q)
@@ -209,12 +206,12 @@ void TPzCustomGamesApplication::HandleCommand(uint32_t command, int32_t& p, int3
         return;
     switch (p) {
     case gui::kStopAllSounds: StopAllSounds(); break;
-    case gui::kPlayMusic: PlaySound(1, -1); break;
+    case gui::kPlayMusic: PlaySound(gui::SoundNumber(gui::TSoundEvent::Music), -1); break;
     case gui::kPauseSounds: soundEvents_->PauseOrStopAll(); break;
     case gui::kSetCursor: SetCursor(q); break;
     case gui::kCloseMainWindow:
-        if (ownerWindow_)
-            QMetaObject::invokeMethod(ownerWindow_, "close", Qt::QueuedConnection);
+        if (host_)
+            host_->CloseMainWindow();
         break;
     case gui::kPlaySoundLooped: PlaySound(q, -1); break;
     case gui::kPlaySoundOnce: PlaySound(q, 1); break;
@@ -243,8 +240,8 @@ void TPzCustomGamesApplication::Prepare()
 void TPzCustomGamesApplication::Run()
 {
     TPzCustomApplicationClient::Run();
-    if (QObject* control = clientArea_ ? clientArea_->Control() : nullptr)
-        QMetaObject::invokeMethod(control, "setFocus");
+    if (host_)
+        host_->FocusPlayArea();
     if (!workspace_)
         return;
     for (int i = 0; i < workspace_->ChildCount(); ++i)

@@ -4,6 +4,7 @@
 #include "engine/Shadow.h"
 #include "gui/BoardSprites.h"
 #include "gui/PzCommandSink.h"
+#include "gui/PzCommandSink.h"
 #include "gui/PzGR32GraphicEngine.h"
 #include "services/PzFunc.h"
 #include "services/PzThreadTimer.h"
@@ -23,10 +24,10 @@ using graphics::TRect;
 namespace {
 
 // Sound events and their commands.
-constexpr int32_t kSoundPickUp = 100;
-constexpr int32_t kSoundTurn = 101;
-constexpr int32_t kSoundSnap = 102;
-constexpr int32_t kSoundWin = 107;
+constexpr int32_t kSoundPickUp = SoundNumber(TSoundEvent::PickUp);
+constexpr int32_t kSoundTurn = SoundNumber(TSoundEvent::Turn);
+constexpr int32_t kSoundSnap = SoundNumber(TSoundEvent::Snap);
+constexpr int32_t kSoundWin = SoundNumber(TSoundEvent::Finished);
 constexpr int32_t kKeyEscape = 27;
 
 constexpr uint32_t kTurnInterval = 20;     // ms per 10° of a quarter turn

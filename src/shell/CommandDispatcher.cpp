@@ -1,6 +1,7 @@
 #include "shell/CommandDispatcher.h"
 
 #include "app/PzCustomJigsawApplication.h"
+#include "gui/PzCommandSink.h"
 #include "shell/GameExecutableCreator.h"
 #include "shell/GameSession.h"
 #include "shell/MainWindow.h"
@@ -19,8 +20,6 @@ namespace {
 
 using package::TCommandId;
 using D = TCommandDispatcher;
-
-constexpr int kPreviewSound = 104;
 
 // Toolbar and menu items show a toggle's state with their check mark.
 void ShowCheck(QObject* sender, bool checked)
@@ -129,7 +128,7 @@ void D::MakeGame(QObject*, const package::TScriptParameter&)
 void D::TogglePreview(QObject*, const package::TScriptParameter&)
 {
     app::TPzJigsawApplication& application = window_.Application();
-    application.PlaySound(kPreviewSound, 1);
+    application.PlaySound(gui::SoundNumber(gui::TSoundEvent::Preview), 1);
     if (gui::TPzGUIForm* preview = application.PreviewWindow()) {
         preview->SetVisible(!preview->Visible());
         application.Workspace()->RepaintAll();

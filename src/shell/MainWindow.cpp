@@ -37,6 +37,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QUrl>
@@ -46,8 +47,6 @@
 namespace shell {
 
 namespace {
-
-TfrmMain* gInstance = nullptr;
 
 constexpr int kPanelWidths[TfrmMain::kStatusPanels] = {50, 50, 100, 50};
 
@@ -71,14 +70,14 @@ void DropItems(QWidget& widget)
 
 } // namespace
 
-TfrmMain* TfrmMain::Instance()
-{
-    return gInstance;
-}
-
 TfrmMain::TfrmMain(TProgramArguments arguments) : arguments_(std::move(arguments))
 {
-    gInstance = this;
+    // Every script item of the game, from its menus, skin, banners, actions and pages, runs
+    // through this window's commands while it lives.
+    package::SetScriptCommandHook([this](QObject* sender, int32_t command, const package::TScriptParameter& parameters) {
+        if (dispatcher_)
+            dispatcher_->Execute(sender, command, parameters);
+    });
     setWindowTitle(QStringLiteral("Vellacort Jigsaw"));
     resize(608, 430);
     CreateParts();
@@ -110,6 +109,7 @@ void TfrmMain::CreateParts()
 
     application_ = std::make_unique<app::TPzJigsawApplication>();
     application_->SetOwnerWindow(this);
+    application_->SetHost(this);
 
     toolbar_ = new QToolBar(QStringLiteral("Game"), this);
     toolbar_->setObjectName(QStringLiteral("GameToolbar"));
@@ -177,7 +177,7 @@ TfrmMain::~TfrmMain()
     // The players hold the project's animations, which go with the project.
     splashPlayer_.reset();
     aboutPlayer_.reset();
-    gInstance = nullptr;
+    package::SetScriptCommandHook(nullptr);
 }
 
 QWidget* TfrmMain::BoardWidget()
@@ -483,6 +483,24 @@ void TfrmMain::ShowAbout()
     TfrmAbout about(this);
     about.SetPictureShown(false);
     about.exec();
+}
+
+void TfrmMain::CloseMainWindow()
+{
+    // After the input event that asked for it: closing may free what handles that event.
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void TfrmMain::SetPlayAreaCursor(Qt::CursorShape shape)
+{
+    if (QWidget* board = BoardWidget())
+        board->setCursor(shape);
+}
+
+void TfrmMain::FocusPlayArea()
+{
+    if (QWidget* board = BoardWidget())
+        board->setFocus();
 }
 
 bool TfrmMain::SaveScreenshot(const QString& path)
