@@ -314,6 +314,10 @@ TEST(GameExecutableCreator, WritesACopyOfTheProgramWithThePackageAndOnlyThePlaye
     gifFile.close();
     ASSERT_EQ(QImage(gif).size(), QSize(2, 1));
     const QString output = env.Path(QStringLiteral("MyJigsaw"));
+    // A start-up page, which the new game cannot show where it goes, and another command.
+    package::TJigsawProject2& running = *window->Project();
+    running.StartupAction.AddScript().SetID(package::Id(package::TCommandId::ShowPage));
+    running.StartupAction.AddScript().SetID(package::Id(package::TCommandId::Sound));
 
     for (int cancelled = 0; cancelled < 2; ++cancelled) {
         ModalAnswers answers(cancelled == 0 ? std::vector<ModalAnswers::Handler>{Cancel()}
@@ -355,6 +359,12 @@ TEST(GameExecutableCreator, WritesACopyOfTheProgramWithThePackageAndOnlyThePlaye
                 EXPECT_EQ(entry.name, "Image#0");
                 EXPECT_EQ(package::DecodeProjectPicture(entry).Width(), width);
             }
+        // The new game goes without the page and with the skin of its drawn windows beside
+        // it; the running game keeps its own project.
+        ASSERT_EQ(packaged.StartupAction.ScriptCount(), 1);
+        EXPECT_EQ(packaged.StartupAction.Scripts(0).ID(), package::Id(package::TCommandId::Sound));
+        EXPECT_TRUE(QFileInfo(env.Path(QString::fromLatin1(skins::kDefaultSkinFileName))).isFile());
+        EXPECT_EQ(running.StartupAction.ScriptCount(), 2);
         QFile::remove(output);
     }
 }
