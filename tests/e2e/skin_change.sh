@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # The skinned demo game under a window manager: a welcome-page link to a picture the game
 # does not have ("Invalid picture index."), then a picture that it has, then the other skin.
-# The board still plays: its clock counts and the skin's Pause button pauses it.
+# The board still plays: its clock counts and the skin's Pause button pauses it. The game
+# plays beside the nature game's pages, whose links go past its four pictures.
 #     skin_change.sh GAME OUT_FOLDER
-source "$(dirname "$0")/desktop.sh"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/desktop.sh"
 start_desktop "$2"
-start_game "$1"
+mkdir -p "$out/game"
+cp "$1" "$(dirname "$1")/default.pzskin" "$here"/../../data/pages/* "$out/game/"
+rm -f "$out/game/CMakeLists.txt"
+start_game "$out/game/$(basename "$1")"
 
 window "Welcome to" >/dev/null
 sleep 2
