@@ -6,6 +6,7 @@
 #include "gui/PzGR32GraphicEngine.h"
 #include "html/PageEngine.h"
 #include "html/PageRequest.h"
+#include "package/CommandId.h"
 #include "package/JigsawProject2.h"
 #include "package/PackagedProject.h"
 #include "rtl/Exceptions.h"
@@ -49,6 +50,15 @@ QIcon IconOf(const package::TBytes& ico)
 // Every change of the game's state with the game time, for watching a game from outside:
 // QT_LOGGING_RULES="vellacort.state.info=true".
 Q_LOGGING_CATEGORY(lcState, "vellacort.state", QtWarningMsg)
+
+// Whether the package's start-up action shows a page.
+bool StartupShowsPage(const package::TJigsawProject2& project)
+{
+    for (int i = 0; i < project.StartupAction.ScriptCount(); ++i)
+        if (project.StartupAction.Scripts(i).ID() == package::Id(package::TCommandId::ShowPage))
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -168,7 +178,8 @@ int TGameSession::ChoosePicture()
     int chosen = -1; // a picture-list index
     switch (project.PictureOrder) {
     case 0:
-        if (puzzlePictures_.size() == 1) {
+        // A start-up page asks the player for the picture; the game behind it does not ask too.
+        if (puzzlePictures_.size() == 1 || (window_.Initialising() && StartupShowsPage(project))) {
             chosen = puzzlePictures_.front();
         } else if (!puzzlePictures_.empty()) {
             TfrmChooseBitmap chooser(project, &window_);

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# The nature demo game under a window manager: its welcome page lies over the first game for
-# a while; closing the page (Alt+F4, the window manager's key) shows the board with a clock that has not counted meanwhile.
+# The nature demo game under a window manager: its welcome page (the only question at start)
+# lies over the first game for a while; closing the page (Alt+F4, the window manager's key)
+# shows the board with a clock that has not counted meanwhile.
 #     clock_behind_page.sh GAME OUT_FOLDER
 source "$(dirname "$0")/desktop.sh"
 start_desktop "$2"
 start_game "$1"
 
-keys_to "Choose Image to Play" Down Return
 window "Welcome to" >/dev/null
+# The page asks for the picture; the game behind it asked nothing.
+[[ -z "$(xdotool search --name "Choose Image to Play" 2>/dev/null)" ]] || fail "the picture chooser came before the page"
 sleep 6
 keys_to "Welcome to" alt+F4
 wait_state Playing

@@ -6,7 +6,6 @@ source "$(dirname "$0")/desktop.sh"
 start_desktop "$2"
 start_game "$1"
 
-keys_to "Choose Image to Play" Return
 window "Welcome to" >/dev/null
 sleep 2
 keys_to "Welcome to" alt+F4
