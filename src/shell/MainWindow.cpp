@@ -392,6 +392,12 @@ void TfrmMain::RebuildMenus()
         BuildMenuItems(*toolbar_, package::TMenuExRec::kToolbar, project_->Menus);
     }
     AssignShortcuts(*this, *toolbar_, *popupMenu_);
+    // The sound items show from the start that the sound is on.
+    for (QAction* action : toolbar_->actions() + popupMenu_->actions())
+        if (action->property(kCommandProperty).toInt() == package::Id(package::TCommandId::Sound)) {
+            action->setCheckable(true);
+            action->setChecked(application_->SoundOn());
+        }
 }
 
 void TfrmMain::ApplyWindowStyle()

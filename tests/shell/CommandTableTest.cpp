@@ -395,3 +395,22 @@ TEST(SavePicture, TheTypedExtensionDecidesTheFormatWhateverTheFilter)
         EXPECT_EQ(file.read(c.magic.size()), c.magic);
     }
 }
+
+TEST(MenusFromRecords, TheSoundItemShowsTheSoundOnFromTheStart)
+{
+    ShellEnvironment env;
+    auto window = OpenProject(env.WriteProject([](package::TJigsawProject2& project) {
+        project.Menus.clear();
+        auto sound = std::make_unique<package::TMenuExRec>();
+        sound->placement = package::TMenuExRec::kToolbar;
+        sound->caption = "Sound";
+        sound->script.SetID(package::Id(package::TCommandId::Sound));
+        project.Menus.push_back(std::move(sound));
+    }));
+    QAction* sound = FindItem(window->Toolbar().actions(), QStringLiteral("Sound"));
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(window->Application().SoundOn());
+    EXPECT_TRUE(sound->isChecked());
+    sound->trigger();
+    EXPECT_FALSE(sound->isChecked());
+}
