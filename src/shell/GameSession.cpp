@@ -336,12 +336,14 @@ void TGameSession::ProgressHandler(int kind, const std::string& text, int percen
             window_.SplashPlayer().SetDocument(&window_.Project()->Splash2.Document);
             window_.SplashPlayer().Play();
         }
+        ShowProgressNow();
         break;
     case app::pkStep:
         if (progress_) {
             progress_->SetText(ToQt(text));
             progress_->SetPercent(percent);
         }
+        ShowProgressNow();
         break;
     case app::pkEnd:
         if (progress_) {
@@ -354,6 +356,13 @@ void TGameSession::ProgressHandler(int kind, const std::string& text, int percen
         break;
     default: break;
     }
+}
+
+// The cut runs on this thread: the progress window or splash comes on screen, and moves, only
+// if the window system gets a turn. The player's input waits until the game is ready.
+void TGameSession::ShowProgressNow()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TGameSession::ClockHandler()

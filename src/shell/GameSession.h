@@ -110,6 +110,7 @@ private:
     void Sync(bool wasCovered);
     // Back to the board once nothing lies over it: the window active, the board focused.
     void ReturnFocus();
+    void ShowProgressNow();
 
     TfrmMain& window_;
     QTimer winTimer_;

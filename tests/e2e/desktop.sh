@@ -18,20 +18,25 @@ start_desktop() {
   rm -rf "$out"
   mkdir -p "$out/home" "$out/tmp"
   export HOME="$out/home" TMPDIR="$out/tmp"
-  # A free display number, chosen by the server itself; another server starting at the same
-  # moment may take it, and then the next try gets another.
-  for _ in 1 2 3; do
-    : >"$out/display"
-    exec {fd}>"$out/display"
-    Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >>"$out/xvfb.log" 2>&1 &
+  # A display number of our own: a server that finds the number taken ends at once, so the
+  # number is ours once our server is still running and answers.
+  for _ in $(seq 10); do
+    export DISPLAY=":$((100 + RANDOM % 800))"
+    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >>"$out/xvfb.log" 2>&1 &
     xvfb=$!
-    exec {fd}>&-
-    for _ in $(seq 100); do [[ -s "$out/display" ]] && break; sleep 0.1; done
-    export DISPLAY=":$(head -n 1 "$out/display")"
-    for _ in $(seq 25); do xdpyinfo >/dev/null 2>&1 && break 2; sleep 0.2; done
+    for _ in $(seq 25); do
+      kill -0 "$xvfb" 2>/dev/null || break
+      if xdpyinfo >/dev/null 2>&1; then
+        sleep 0.5 # a server that lost the number to another is gone by now
+        kill -0 "$xvfb" 2>/dev/null && break 2
+        break
+      fi
+      sleep 0.2
+    done
     kill "$xvfb" 2>/dev/null || true
+    xvfb=""
   done
-  xdpyinfo >/dev/null 2>&1 || { echo "no X server" >&2; exit 1; }
+  [[ -n "$xvfb" ]] && kill -0 "$xvfb" 2>/dev/null || { echo "no X server of our own" >&2; exit 1; }
   openbox --sm-disable >"$out/openbox.log" 2>&1 &
   wm=$!
   for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.2; done
