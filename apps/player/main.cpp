@@ -3,9 +3,7 @@
 
 #include "app/PzCustomJigsawApplication.h"
 #include "gui/PzGR32GraphicEngine.h"
-#include "package/ScriptItem.h"
 #include "services/PzConfig.h"
-#include "shell/CommandDispatcher.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramArguments.h"
 #include "skins/PzSkinEngine.h"
@@ -20,6 +18,15 @@
 
 namespace {
 
+// The game's window once it exists (the options run while it starts, from its dialogs' loops).
+shell::TfrmMain* GameWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<shell::TfrmMain*>(widget))
+            return window;
+    return nullptr;
+}
+
 // The screenshot option, for demonstrations and tests: taken once the first game shows; when a
 // dialog holds the start up (the picture chooser) for five seconds, the screen is taken as it
 // is. It runs from the event loop of whatever window is up.
@@ -31,7 +38,7 @@ void ScheduleScreenshot(const shell::TProgramArguments& arguments)
         auto seen = std::make_shared<bool>(false);
         auto polls = std::make_shared<int>(0);
         QObject::connect(poll, &QTimer::timeout, poll, [poll, path, seen, polls] {
-            shell::TfrmMain* window = shell::TfrmMain::Instance();
+            shell::TfrmMain* window = GameWindow();
             const bool shown = window && window->isVisible() && !QApplication::activeModalWidget() &&
                                window->Application().RunState() == app::rsRunning;
             if (shown && !*seen) {
@@ -73,10 +80,6 @@ int main(int argc, char* argv[])
     skins::CurrentSkinScope skin;
     skins::LoadDefaultSkin(*skins::CurrentSkin());
     gui::CurrentGraphicEngineScope engine;
-    package::SetScriptCommandHook([](QObject* sender, int32_t command, const package::TScriptParameter& parameters) {
-        if (shell::TfrmMain* window = shell::TfrmMain::Instance())
-            window->Dispatcher().Execute(sender, command, parameters);
-    });
 
     ScheduleScreenshot(arguments);
     std::optional<player::TQuitAfter> quitAfter;

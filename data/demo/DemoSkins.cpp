@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QLinearGradient>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <cstring>
@@ -125,7 +126,11 @@ QImage BannerPicture(const QString& text, QColor from, QColor to, QSize size)
     p.setPen(QPen(QColor(255, 255, 255, 160), 2));
     p.drawRect(banner.rect().adjusted(1, 1, -2, -2));
     p.setPen(Qt::white);
-    p.setFont(QFont(QStringLiteral("DejaVu Sans"), size.height() / 3, QFont::Bold));
+    // The largest size up to a third of the height at which the whole text fits.
+    QFont font(QStringLiteral("DejaVu Sans"), size.height() / 3, QFont::Bold);
+    while (font.pointSize() > 6 && QFontMetrics(font).horizontalAdvance(text) > size.width() - 16)
+        font.setPointSize(font.pointSize() - 1);
+    p.setFont(font);
     p.drawText(banner.rect(), Qt::AlignCenter, text);
     return banner;
 }

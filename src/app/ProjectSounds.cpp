@@ -1,6 +1,7 @@
 #include "app/ProjectSounds.h"
 
 #include "app/PzCustomGamesApplication.h"
+#include "gui/PzCommandSink.h"
 #include "package/JigsawProject2.h"
 #include "rtl/MemoryStream.h"
 
@@ -11,9 +12,17 @@ namespace app {
 
 namespace {
 
-// (sound slot, event number) in the order the events are registered.
-constexpr std::array<std::pair<uint32_t, uint16_t>, 7> kSlotEvents = {
-    {{0, 1}, {9, 100}, {8, 101}, {7, 102}, {5, 106}, {6, 107}, {3, 104}}};
+using gui::TSoundEvent;
+
+// The one map of the project's sound slots to the events the game plays, in the order the
+// events are registered.
+constexpr std::array<std::pair<uint32_t, TSoundEvent>, 7> kSlotEvents = {{{0, TSoundEvent::Music},
+                                                                          {9, TSoundEvent::PickUp},
+                                                                          {8, TSoundEvent::Turn},
+                                                                          {7, TSoundEvent::Snap},
+                                                                          {5, TSoundEvent::Lose},
+                                                                          {6, TSoundEvent::Finished},
+                                                                          {3, TSoundEvent::Preview}}};
 
 // The index of the sound a slot plays: the last sound whose ID is the slot's first ID.
 int AssignedSound(const package::TJigsawProject2& project, uint32_t slotIndex)
@@ -50,9 +59,10 @@ void LoadProjectSounds(const package::TJigsawProject2& project, TPzCustomGamesAp
                 continue;
             rtl::TMemoryStream data;
             data.WriteBuffer(sound.data.data(), static_cast<int64_t>(sound.data.size()));
-            application.AddSound(kSlotEvents[s].second, data, format);
-            if (kSlotEvents[s].first == 0)
-                application.SetMusicEvent(kSlotEvents[s].second);
+            const auto event = static_cast<uint16_t>(gui::SoundNumber(kSlotEvents[s].second));
+            application.AddSound(event, data, format);
+            if (kSlotEvents[s].second == TSoundEvent::Music)
+                application.SetMusicEvent(static_cast<int16_t>(event));
         }
     }
 }

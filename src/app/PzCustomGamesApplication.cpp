@@ -4,8 +4,6 @@
 #include "gui/PzGraphicEngine.h"
 #include "sound/PzSoundEngine.h"
 
-#include <QCursor>
-#include <QMetaObject>
 #include <QVariant>
 
 #include <cstdlib>
@@ -168,7 +166,6 @@ void TPzCustomGamesApplication::ForwardKeyPress(const platform::TInputEvent& inp
 
 void TPzCustomGamesApplication::SetOwnerWindow(QObject* window)
 {
-    ownerWindow_ = window;
     soundEvents_->SetOwnerControl(window);
 }
 
@@ -216,8 +213,8 @@ void TPzCustomGamesApplication::FreeParts()
 
 void TPzCustomGamesApplication::SetCursor(int cursor)
 {
-    if (QObject* control = clientArea_ ? clientArea_->Control() : nullptr)
-        control->setProperty("cursor", QCursor(CursorShapeOf(cursor)));
+    if (host_)
+        host_->SetPlayAreaCursor(CursorShapeOf(cursor));
 }
 
 void TPzCustomGamesApplication::HandleCommand(uint32_t command, int32_t& p, int32_t& q)
@@ -227,12 +224,12 @@ void TPzCustomGamesApplication::HandleCommand(uint32_t command, int32_t& p, int3
         return;
     switch (p) {
     case gui::kStopAllSounds: StopAllSounds(); break;
-    case gui::kPlayMusic: PlaySound(1, -1); break;
+    case gui::kPlayMusic: PlaySound(gui::SoundNumber(gui::TSoundEvent::Music), -1); break;
     case gui::kPauseSounds: soundEvents_->PauseOrStopAll(); break;
     case gui::kSetCursor: SetCursor(q); break;
     case gui::kCloseMainWindow:
-        if (ownerWindow_)
-            QMetaObject::invokeMethod(ownerWindow_, "close", Qt::QueuedConnection);
+        if (host_)
+            host_->CloseMainWindow();
         break;
     case gui::kPlaySoundLooped: PlaySound(q, -1); break;
     case gui::kPlaySoundOnce: PlaySound(q, 1); break;
@@ -261,8 +258,8 @@ void TPzCustomGamesApplication::Prepare()
 void TPzCustomGamesApplication::Run()
 {
     TPzCustomApplicationClient::Run();
-    if (QObject* control = clientArea_ ? clientArea_->Control() : nullptr)
-        QMetaObject::invokeMethod(control, "setFocus");
+    if (host_)
+        host_->FocusPlayArea();
     if (!workspace_)
         return;
     for (int i = 0; i < workspace_->ChildCount(); ++i)
@@ -289,6 +286,7 @@ void TPzCustomGamesApplication::Reset()
     soundOn_ = true;
     soundEvents_->SetEnabled(true);
     musicEvent_ = -1;
+    CloseMessageBox(); // the workspace frees it
     messageBox_ = nullptr;
     messageOKAction_ = nullptr;
 }
@@ -313,16 +311,23 @@ void TPzCustomGamesApplication::ProgressEnd(const std::string& text)
 
 void TPzCustomGamesApplication::MessageOK(int argument)
 {
-    if (messageBox_)
-        messageBox_->Close();
+    CloseMessageBox();
     if (const TMessageAction action = messageOKAction_)
         action(argument);
 }
 
 void TPzCustomGamesApplication::MessageCancel()
 {
-    if (messageBox_)
-        messageBox_->Close();
+    CloseMessageBox();
+}
+
+void TPzCustomGamesApplication::CloseMessageBox()
+{
+    if (!messageBox_ || !messageBox_->Visible())
+        return;
+    messageBox_->Close();
+    if (OnMessageBoxShown)
+        OnMessageBoxShown(false);
 }
 
 void TPzCustomGamesApplication::ClientResized(int width, int height)
@@ -337,8 +342,11 @@ void TPzCustomGamesApplication::ShowMessageBox(const std::string& caption, const
                                                TMessageAction okAction)
 {
     if (messageBox_) {
+        const bool wasShown = messageBox_->Visible();
         messageBox_->BringToFront();
         messageBox_->Show();
+        if (!wasShown && OnMessageBoxShown)
+            OnMessageBoxShown(true);
         return;
     }
     if (!workspace_)
@@ -373,6 +381,8 @@ void TPzCustomGamesApplication::ShowMessageBox(const std::string& caption, const
     messageOKAction_ = std::move(okAction);
     box.BringToFront();
     box.Show();
+    if (OnMessageBoxShown)
+        OnMessageBoxShown(true);
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ApplicationHost.h"
 #include "app/PzCustomApplicationClient.h"
 #include "gui/PzAppControlItems.h"
 #include "gui/PzGUIControls.h"
@@ -8,7 +9,6 @@
 #include "platform/PzSurface.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -48,8 +48,10 @@ public:
     gui::TPzGUIWorkspace* Workspace() const { return workspace_.get(); }
     gui::TPzGUIForm* MessageBox() const { return messageBox_; }
 
-    QObject* OwnerWindow() const { return ownerWindow_; }
+    // The window that owns the sound table's players.
     void SetOwnerWindow(QObject* window);
+    // The window the application plays in (not owned), or none.
+    void SetHost(TApplicationHost* host) { host_ = host; }
     bool SoundOn() const { return soundOn_; }
     void SetSoundOn(bool on);
     int16_t MusicEvent() const { return musicEvent_; }
@@ -63,6 +65,8 @@ public:
     void ClearSounds();
 
     TProgressEvent OnProgress;
+    // The drawn message box came up (true) or went (false).
+    std::function<void(bool shown)> OnMessageBoxShown;
 
     // Overrides.
     void CreateParts() override;
@@ -114,13 +118,14 @@ private:
     void ForwardMouseMove(const platform::TInputEvent& input);
     void ForwardKeyPress(const platform::TInputEvent& input);
     void SetCursor(int cursor);
+    void CloseMessageBox();
 
     platform::TPzSurface* clientArea_ = nullptr; // not owned
     std::array<platform::TInputHandler, heCount> savedHandlers_;
     std::array<bool, heCount> hooked_{};
     gui::TPzAppControlItems controlItems_;
     std::unique_ptr<sound::TPzSoundEventCollection> soundEvents_;
-    QPointer<QObject> ownerWindow_;
+    TApplicationHost* host_ = nullptr;
     bool soundOn_ = true;
     int16_t musicEvent_ = -1;
     gui::TPzGUIForm* messageBox_ = nullptr; // a child of the workspace

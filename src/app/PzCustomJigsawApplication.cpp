@@ -20,8 +20,8 @@ namespace app {
 
 namespace {
 
-constexpr uint16_t kFinishedSound = 107;
-constexpr int32_t kLoseSound = 106;
+constexpr int32_t kFinishedSound = gui::SoundNumber(gui::TSoundEvent::Finished);
+constexpr int32_t kLoseSound = gui::SoundNumber(gui::TSoundEvent::Lose);
 
 // Rounds to the nearest integer, halves to even.
 int RoundEven(double value)

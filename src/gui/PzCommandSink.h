@@ -23,4 +23,20 @@ constexpr int32_t kCloseMainWindow = 16;
 constexpr int32_t kPlaySoundLooped = 0xFFFE;
 constexpr int32_t kPlaySoundOnce = 0xFFFF;
 
+// The sound events a game plays, by the numbers the command channel carries.
+enum class TSoundEvent : int32_t {
+    Music = 1,
+    PickUp = 100,
+    Turn = 101,
+    Snap = 102,
+    Preview = 104,
+    Lose = 106,
+    Finished = 107,
+};
+
+constexpr int32_t SoundNumber(TSoundEvent event)
+{
+    return static_cast<int32_t>(event);
+}
+
 } // namespace gui

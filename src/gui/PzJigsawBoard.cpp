@@ -4,6 +4,7 @@
 #include "engine/Shadow.h"
 #include "gui/BoardSprites.h"
 #include "gui/PzCommandSink.h"
+#include "gui/PzCommandSink.h"
 #include "gui/PzGR32GraphicEngine.h"
 #include "services/PzFunc.h"
 #include "services/PzThreadTimer.h"
@@ -23,10 +24,10 @@ using graphics::TRect;
 namespace {
 
 // Sound events and their commands.
-constexpr int32_t kSoundPickUp = 100;
-constexpr int32_t kSoundTurn = 101;
-constexpr int32_t kSoundSnap = 102;
-constexpr int32_t kSoundWin = 107;
+constexpr int32_t kSoundPickUp = SoundNumber(TSoundEvent::PickUp);
+constexpr int32_t kSoundTurn = SoundNumber(TSoundEvent::Turn);
+constexpr int32_t kSoundSnap = SoundNumber(TSoundEvent::Snap);
+constexpr int32_t kSoundWin = SoundNumber(TSoundEvent::Finished);
 constexpr int32_t kKeyEscape = 27;
 constexpr uint16_t kKeySpace = 32;
 constexpr uint16_t kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
@@ -409,17 +410,27 @@ void TPzCustomJigsawBoard::LayerMouseMove(uint8_t, int x, int y, bool&, bool&)
     Invalidate();
 }
 
+void TPzCustomJigsawBoard::SelectAll()
+{
+    ClearMarks();
+    for (TPiece& p : Pieces())
+        p.Selected = true;
+    Invalidate();
+}
+
+void TPzCustomJigsawBoard::SelectNone()
+{
+    ClearMarks();
+    Invalidate();
+}
+
 void TPzCustomJigsawBoard::LayerKeyDown(uint16_t key, uint8_t shift, bool&, bool&)
 {
     const bool ctrl = (shift & lsCtrl) != 0;
     if (key == 'A' || (key == 'a' && ctrl)) {
-        ClearMarks();
-        for (TPiece& p : Pieces())
-            p.Selected = true;
-        Invalidate();
+        SelectAll();
     } else if (key == 'D' || (key == 'd' && ctrl)) {
-        ClearMarks();
-        Invalidate();
+        SelectNone();
     } else if (key == kKeyEscape) {
         Send(kCloseMainWindow, kKeyEscape);
     }

@@ -118,6 +118,9 @@ public:
     virtual void FreePieces();
     // The hint: slides one loose piece next to a neighbour.
     virtual void SolveOnePiece();
+    // Every piece selected (key A), or none (key D).
+    void SelectAll();
+    void SelectNone();
     // Slides every piece home; confirm 1 asks the player first, 0 does not, others do nothing.
     virtual void SolveAll(int confirm);
 

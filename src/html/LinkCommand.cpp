@@ -1,5 +1,7 @@
 #include "html/LinkCommand.h"
 
+#include "package/CommandId.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -9,21 +11,23 @@ namespace html {
 
 namespace {
 
+using package::TCommandId;
+
 struct TFixedCommand {
     std::string_view text;
-    int32_t id;
+    TCommandId id;
 };
 
 constexpr std::array kFixedCommands{
-    TFixedCommand{"ACT_CLOSE", -1},    TFixedCommand{"ACT_NONE", 0},
-    TFixedCommand{"ACT_EXIT_APP", 3},  TFixedCommand{"ACT_EXIT_APP_NO_CONFIRM", 16},
-    TFixedCommand{"ACT_ABOUT_DLG", 5}, TFixedCommand{"ACT_NEW_GAME", 15},
-    TFixedCommand{"ACT_LOAD_GAME", 1},
+    TFixedCommand{"ACT_CLOSE", TCommandId::ClosePage},    TFixedCommand{"ACT_NONE", TCommandId::None},
+    TFixedCommand{"ACT_EXIT_APP", TCommandId::Exit},      TFixedCommand{"ACT_EXIT_APP_NO_CONFIRM", TCommandId::ExitNoConfirm},
+    TFixedCommand{"ACT_ABOUT_DLG", TCommandId::About},    TFixedCommand{"ACT_NEW_GAME", TCommandId::NewGame},
+    TFixedCommand{"ACT_LOAD_GAME", TCommandId::OpenGame},
 };
 
-constexpr int32_t kOpenHidden = 11;
-constexpr int32_t kPlayPicture = 14;
-constexpr int32_t kOpenNormal = 17;
+constexpr int32_t kOpenHidden = package::Id(TCommandId::OpenHidden);
+constexpr int32_t kPlayPicture = package::Id(TCommandId::PlayPicture);
+constexpr int32_t kOpenNormal = package::Id(TCommandId::Open);
 constexpr std::string_view kExecuteApp = "ACT_EXECUTE_APP";
 constexpr std::string_view kPlayPrefix = "ACT_PLAY_";
 
@@ -50,7 +54,7 @@ void SetLinkCommand(package::TScriptItem& item, const std::string& link,
 
     for (const auto& fixed : kFixedCommands) {
         if (text == fixed.text) {
-            item.SetID(fixed.id);
+            item.SetID(package::Id(fixed.id));
             return;
         }
     }
@@ -65,7 +69,7 @@ void SetLinkCommand(package::TScriptItem& item, const std::string& link,
             item.SetID(kPlayPicture);
             item.Parameter().AddInteger(number);
         } else {
-            item.SetID(0);
+            item.SetID(package::Id(TCommandId::None));
         }
         return;
     }
@@ -76,7 +80,7 @@ void SetLinkCommand(package::TScriptItem& item, const std::string& link,
 void SetSubmitCommand(package::TScriptItem& item, bool entryForm)
 {
     item.Parameter().Clear();
-    item.SetID(entryForm ? kOpenNormal : 0);
+    item.SetID(entryForm ? kOpenNormal : package::Id(TCommandId::None));
 }
 
 } // namespace html

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "package/CommandId.h"
 #include "package/ScriptParameter.h"
 
 #include <QObject>
@@ -14,50 +15,51 @@ class TfrmMain;
 // HTML link ends in. The program installs Execute as the process-wide script-command hook.
 class TCommandDispatcher {
 public:
-    enum TCommand : int32_t {
-        cmOpenGame = 1,
-        cmSaveGame = 2,
-        cmExit = 3,
-        cmHelp = 4,
-        cmAbout = 5,
-        cmPreview = 6,
-        cmAutoSolve = 7,
-        cmSound = 8,
-        cmSelectSkin = 9,
-        cmHint = 10,
-        cmOpenHidden = 11,
-        cmHighScores = 12,
-        cmShowPage = 13,
-        cmPlayPicture = 14,
-        cmNewGame = 15,
-        cmExitNoConfirm = 16,
-        cmOpen = 17,
-        cmPlayAgain = 18,
-        cmAutoSolveNoConfirm = 19,
-        cmFreeze = 20,
-        cmSavePicture = 21,
-        cmMakeGame = 22,
-        cmDifficulty = 23,
-        cmPause = 24,
-        cmSelectAll = 25,
-        cmSelectNone = 26,
-        cmGhost = 27,
-        cmEdgesOnly = 28,
+    using THandler = void (TCommandDispatcher::*)(QObject* sender, const package::TScriptParameter& parameters);
+    struct TEntry {
+        package::TCommandId id;
+        bool needsRunningGame; // does nothing unless the game is running
+        THandler handler;
     };
 
     explicit TCommandDispatcher(TfrmMain& window) : window_(window) {}
 
+    // The command of the table, then a page shown modally ends when a command asked for it.
     void Execute(QObject* sender, int32_t command, const package::TScriptParameter& parameters);
+    // The command of the table alone.
+    void Run(QObject* sender, int32_t command, const package::TScriptParameter& parameters);
+    // The table's entry of a number; none for 0, the play-again marker and unknown numbers.
+    static const TEntry* Find(int32_t command);
 
 private:
     bool Running() const;
-    void Run(QObject* sender, int32_t command, const package::TScriptParameter& parameters);
-    void TogglePreview();
-    void ToggleSound(QObject* sender);
-    void ToggleFreeze(QObject* sender);
-    void TogglePause(QObject* sender);
-    void SelectPieces(bool all);
-    void OpenDocument(const package::TScriptParameter& parameters);
+    void OpenGame(QObject*, const package::TScriptParameter&);
+    void SaveGame(QObject*, const package::TScriptParameter&);
+    void Exit(QObject*, const package::TScriptParameter&);
+    void Help(QObject*, const package::TScriptParameter&);
+    void About(QObject*, const package::TScriptParameter&);
+    void TogglePreview(QObject*, const package::TScriptParameter&);
+    void AutoSolve(QObject*, const package::TScriptParameter&);
+    void ToggleSound(QObject* sender, const package::TScriptParameter&);
+    void SelectSkin(QObject*, const package::TScriptParameter&);
+    void Hint(QObject*, const package::TScriptParameter&);
+    void OpenHidden(QObject*, const package::TScriptParameter& parameters);
+    void HighScores(QObject*, const package::TScriptParameter&);
+    void ShowPage(QObject*, const package::TScriptParameter& parameters);
+    void PlayPicture(QObject*, const package::TScriptParameter& parameters);
+    void NewGame(QObject*, const package::TScriptParameter&);
+    void ExitNoConfirm(QObject*, const package::TScriptParameter&);
+    void Open(QObject*, const package::TScriptParameter& parameters);
+    void AutoSolveNoConfirm(QObject*, const package::TScriptParameter&);
+    void ToggleFreeze(QObject* sender, const package::TScriptParameter&);
+    void SavePicture(QObject*, const package::TScriptParameter&);
+    void MakeGame(QObject*, const package::TScriptParameter&);
+    void Difficulty(QObject*, const package::TScriptParameter&);
+    void TogglePause(QObject* sender, const package::TScriptParameter&);
+    void SelectAll(QObject*, const package::TScriptParameter&);
+    void SelectNone(QObject*, const package::TScriptParameter&);
+    void ToggleGhost(QObject* sender, const package::TScriptParameter&);
+    void ToggleEdgesOnly(QObject* sender, const package::TScriptParameter&);
 
     TfrmMain& window_;
 };

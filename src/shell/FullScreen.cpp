@@ -5,6 +5,7 @@
 #include "shell/Banners.h"
 #include "shell/MainWindow.h"
 #include "shell/PlayAreaHost.h"
+#include "shell/WindowStyles.h"
 #include "shell/dialogs/FmCurtain.h"
 
 #include <QAction>
@@ -30,7 +31,7 @@ TFullScreen::~TFullScreen() = default;
 void TFullScreen::Enter(bool toolbarVisible)
 {
     window_.statusBar()->hide();
-    window_.setWindowFlag(Qt::FramelessWindowHint, true);
+    SetFrameless(window_, true);
     QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
     if (screen)
         window_.setGeometry(screen->geometry());

@@ -32,15 +32,6 @@ const QString kSavedGameFilter = QStringLiteral("Jigsaw Saved Data (*.jsw)");
 
 } // namespace
 
-template <class F>
-void TGameSession::Paused(F&& action)
-{
-    app::TPzJigsawApplication& application = window_.Application();
-    application.Pause();
-    action();
-    application.Resume();
-}
-
 void TGameSession::OnePieceHint()
 {
     app::TPzJigsawApplication& application = window_.Application();
@@ -66,12 +57,10 @@ void TGameSession::SaveGame()
     const gui::TPzJigsawBoard* board = application.Board();
     if (!board)
         return;
-    application.Pause();
+    TPauseScope paused(*this);
     const QString name = QFileDialog::getSaveFileName(&window_, QStringLiteral("Save Jigsaw Data"), {}, kSavedGameFilter);
-    if (name.isEmpty()) {
-        application.Resume();
+    if (name.isEmpty())
         return;
-    }
     const QString file = QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".jsw") : name;
     engine::TJigsawFile game;
     game.Columns = board->Columns();
@@ -87,20 +76,20 @@ void TGameSession::SaveGame()
         game.Save(file.toStdString());
     } catch (const rtl::EWriteError&) {
         QMessageBox::critical(&window_, window_.windowTitle(), QStringLiteral("Write Stream Error"));
+        Apply(TGameEvent::Pause); // the player resumes with the pause command
         return;
     } catch (const std::exception&) {
         QMessageBox::critical(&window_, window_.windowTitle(), QStringLiteral("Unable to save game"));
+        Apply(TGameEvent::Pause);
         return;
     }
     QMessageBox::information(&window_, window_.windowTitle(),
                              QStringLiteral("Game is successfully saved into file ") + file);
-    application.Resume();
 }
 
 void TGameSession::OpenSavedGame()
 {
-    app::TPzJigsawApplication& application = window_.Application();
-    application.Pause();
+    TPauseScope paused(*this);
     const QString name =
         QFileDialog::getOpenFileName(&window_, QStringLiteral("Open Jigsaw Saved Data"), {}, kSavedGameFilter);
     if (name.isEmpty()) {
@@ -115,7 +104,6 @@ void TGameSession::OpenSavedGame()
             // A file that cannot be read ends the command; the game goes on.
         }
     }
-    application.Resume();
 }
 
 void TGameSession::OpenSavedGameFile(const std::string& fileName)
@@ -138,6 +126,7 @@ void TGameSession::OpenSavedGameFile(const std::string& fileName)
         window_.SetCloseHtmlAfterCommand(false);
         return;
     }
+    Apply(TGameEvent::Choose);
     window_.hide();
     playerName_.clear();
     app::TPzJigsawApplication& application = window_.Application();
@@ -156,22 +145,19 @@ void TGameSession::OpenSavedGameFile(const std::string& fileName)
     }
     window_.show();
     if (started)
-        application.Run();
+        BeginPlay();
 }
 
 void TGameSession::ChangeDifficulty()
 {
     app::TPzJigsawApplication& application = window_.Application();
     package::TJigsawProject2& project = *window_.Project();
-    application.Pause();
     package::TPieceCountRecord* record = project.FindPieceCountRecord(pictureId_);
     TfrmDifficulty dialog(&window_);
     dialog.SetNumPiecesMin(record ? record->minimum : project.PieceCountMin);
     dialog.SetNumPiecesMax(record ? record->maximum : project.PieceCountMax);
-    if (dialog.exec() != mrOk) {
-        application.Resume();
+    if (TPauseScope paused(*this); dialog.exec() != mrOk)
         return;
-    }
     project.PieceCountMin = dialog.NumPiecesMin();
     project.PieceCountMax = dialog.NumPiecesMax();
     if (record) {
@@ -190,25 +176,25 @@ void TGameSession::SavePicture()
         return;
     graphics::TBitmap32 none;
     const graphics::TBitmap32 snapshot = window_.Engine().GetSurfaceBitmap(none);
-    application.Pause();
+    TPauseScope paused(*this);
     const QString bmp = QStringLiteral("Windows Bitmap (*.bmp)"), jpeg = QStringLiteral("JPEG Image (*.jpg)");
     QString filter;
     const QString name = QFileDialog::getSaveFileName(&window_, QStringLiteral("Save Picture"), {},
                                                       bmp + QStringLiteral(";;") + jpeg, &filter);
-    if (name.isEmpty()) {
-        application.Resume();
+    if (name.isEmpty())
         return;
-    }
-    const bool asJpeg = filter == jpeg;
-    const QString file = QFileInfo(name).suffix().isEmpty() ? name + (asJpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp")) : name;
+    // A typed extension decides the format; without one, the chosen filter does.
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    const bool asJpeg = suffix.isEmpty() ? filter == jpeg : suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
+    const QString file = suffix.isEmpty() ? name + (asJpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp")) : name;
     try {
         rtl::WriteFileReplacing(file.toStdString(), asJpeg ? graphics::EncodeJPEG(snapshot) : graphics::EncodeBMP(snapshot, 24));
     } catch (const std::exception&) {
         QMessageBox::critical(&window_, window_.windowTitle(), QStringLiteral("Unable to save picture"));
+        Apply(TGameEvent::Pause);
         return;
     }
     QMessageBox::information(&window_, window_.windowTitle(), QStringLiteral("Picture successfully saved into file ") + file);
-    application.Resume();
 }
 
 void TGameSession::PrintPicture()
@@ -244,11 +230,11 @@ void TGameSession::PrintPicture()
 
 void TGameSession::ShowHighScores()
 {
-    Paused([&] {
-        TfmHighScore list(&window_);
-        list.Fill(window_.HighScores(), level_);
-        list.exec();
-    });
+    TPauseScope paused(*this);
+    TfmHighScore list(&window_);
+    // Before any game ended, the level the game in progress plays for.
+    list.Fill(window_.HighScores(), levelSet_ ? level_ : LevelOfGame().value_or(level_));
+    list.exec();
 }
 
 } // namespace shell

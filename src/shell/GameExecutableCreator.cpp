@@ -1,10 +1,15 @@
 #include "shell/GameExecutableCreator.h"
 
+#include "package/CommandId.h"
 #include "package/GameExecutableBuilder.h"
 #include "package/JigsawProject2.h"
 #include "package/ProjectStreamWriter.h"
 #include "rtl/MemoryStream.h"
+#include "skins/PzSkinEngine.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -21,6 +26,40 @@ QString TGameExecutableCreator::ExecutableSuffix()
     return {};
 #endif
 }
+
+namespace {
+
+// The project as the new game is written: a start-up action without its pages. The running
+// game's own project comes back when this goes.
+class TSelfContained {
+public:
+    explicit TSelfContained(package::TJigsawProject2& project) : project_(project)
+    {
+        startup_.Assign(project_.StartupAction);
+        for (int i = project_.StartupAction.ScriptCount() - 1; i >= 0; --i)
+            if (project_.StartupAction.Scripts(i).ID() == package::Id(package::TCommandId::ShowPage))
+                project_.StartupAction.DeleteScript(i);
+    }
+    ~TSelfContained() { project_.StartupAction.Assign(startup_); }
+    TSelfContained(const TSelfContained&) = delete;
+    TSelfContained& operator=(const TSelfContained&) = delete;
+
+private:
+    package::TJigsawProject2& project_;
+    package::TActionItem startup_;
+};
+
+// The skin of the drawn windows goes beside the new game, where it looks for it.
+void CopySkinBeside(const QString& game)
+{
+    const QString name = QString::fromLatin1(skins::kDefaultSkinFileName);
+    const QString skin = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    const QString copy = QFileInfo(game).absoluteDir().filePath(name);
+    if (QFileInfo(skin).isFile() && !QFileInfo::exists(copy) && !QFile::copy(skin, copy))
+        throw std::runtime_error("The skin " + copy.toStdString() + " could not be written.");
+}
+
+} // namespace
 
 QString TGameExecutableCreator::ChoosePicture()
 {
@@ -69,8 +108,12 @@ bool TGameExecutableCreator::CreateGameExecutable()
             picture = jpeg;
         }
         rtl::TMemoryStream stream;
-        package::TProjectStreamWriter(project_).Write(stream);
+        {
+            TSelfContained written(project_);
+            package::TProjectStreamWriter(project_).Write(stream);
+        }
         package::BuildGameExecutable(stream, project_, {picture.toStdString()}, output.toStdString(), source_);
+        CopySkinBeside(output);
     } catch (const std::exception& error) {
         QMessageBox::critical(&parent_, parent_.windowTitle(), QString::fromStdString(error.what()));
         return true;

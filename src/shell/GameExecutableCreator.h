@@ -14,10 +14,12 @@ namespace shell {
 
 // Writes a new game of the running game's kind for a picture the player chooses: a copy of
 // the running program with the project and that picture appended. The game goes on meanwhile.
+// The new game gets what it needs where it goes: the skin of the drawn windows beside it, and
+// no start-up page (the pages stay behind).
 class TGameExecutableCreator {
 public:
     // sourceExecutable: the program the new game is a copy of (the running one).
-    TGameExecutableCreator(QWidget& parent, const package::TJigsawProject2& project, std::string sourceExecutable)
+    TGameExecutableCreator(QWidget& parent, package::TJigsawProject2& project, std::string sourceExecutable)
         : parent_(parent), project_(project), source_(std::move(sourceExecutable))
     {
     }
@@ -33,7 +35,7 @@ private:
     QString ChooseOutput();
 
     QWidget& parent_;
-    const package::TJigsawProject2& project_;
+    package::TJigsawProject2& project_; // changed only while the new game is written
     std::string source_;
 };
 

@@ -2,12 +2,13 @@
 // high-score entry, and what follows them.
 #include "shell/GameSession.h"
 
+#include "app/PieceCountRules.h"
 #include "app/PzCustomJigsawApplication.h"
 #include "package/HighScore.h"
 #include "services/PzThreadTimer.h"
 #include "package/JigsawProject2.h"
 #include "services/ClockText.h"
-#include "shell/CommandDispatcher.h"
+#include "package/CommandId.h"
 #include "shell/MainWindow.h"
 #include "shell/dialogs/FmHighScore.h"
 #include "shell/dialogs/FrmNextBitmap.h"
@@ -37,7 +38,7 @@ void TGameSession::PuzzleFinished()
 {
     // The time of a finished puzzle stands still: it is the time the win dialog and the
     // high-score table show.
-    window_.Application().ClockTimer().SetEnabled(false);
+    Apply(TGameEvent::Win);
     window_.Application().SetFrozen(true);
     if (!winTimer_.isActive())
         winTimer_.start();
@@ -53,7 +54,7 @@ void TGameSession::GameWon()
         EnterHighScore();
     const package::TActionItem& winAction = project.WinAction;
     const int32_t first = winAction.ScriptCount() > 0 ? winAction.Scripts(0).ID() : 0;
-    const bool runAction = first != 0 && first != TCommandDispatcher::cmPlayAgain;
+    const bool runAction = first != 0 && first != package::Id(package::TCommandId::PlayAgain);
     if (runAction)
         window_.RunAction(winAction);
     else
@@ -79,7 +80,7 @@ void TGameSession::GameWon()
         } else {
             AskPlayAgain("No more image to play. Play again from first image?");
         }
-    } else if (first == TCommandDispatcher::cmPlayAgain) {
+    } else if (first == package::Id(package::TCommandId::PlayAgain)) {
         AskPlayAgain("Play again?");
     }
 }
@@ -117,6 +118,7 @@ void TGameSession::ShowWinDialog()
 
 void TGameSession::GameLost()
 {
+    Apply(TGameEvent::Lose);
     const package::TJigsawProject2& project = *window_.Project();
     {
         TfrmWin lose(&window_);
@@ -148,6 +150,7 @@ void TGameSession::AskPlayAgain(const std::string& question)
 
 void TGameSession::EndSession()
 {
+    Apply(TGameEvent::Stop);
     window_.ClearStatusAndPlayArea();
     window_.CloseWithoutConfirmation();
 }
@@ -167,15 +170,7 @@ std::optional<uint8_t> TGameSession::LevelOfGame() const
                 break;
             }
     }
-    if (lower >= 0 && upper < 25)
-        return lvVeryEasy;
-    if (lower >= 25 && upper < 50)
-        return lvEasy;
-    if (lower >= 50 && upper <= 100)
-        return lvNormal;
-    if (lower > 100)
-        return lvHard;
-    return std::nullopt;
+    return app::LevelOfRange({lower, upper});
 }
 
 void TGameSession::EnterHighScore()
@@ -183,7 +178,8 @@ void TGameSession::EnterHighScore()
     const package::TJigsawProject2& project = *window_.Project();
     const int32_t time = window_.Application().GameTime();
     const std::optional<uint8_t> level = LevelOfGame();
-    level_ = level.value_or(lvEasy);
+    level_ = level.value_or(app::lvEasy);
+    levelSet_ = true;
     if (!level || !window_.HighScores().Qualifies(*level, time) || HighScoresOff(project))
         return;
     const std::optional<std::string> name = AskHighScoreName ? AskHighScoreName() : std::nullopt;

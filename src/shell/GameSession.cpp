@@ -1,15 +1,19 @@
 #include "shell/GameSession.h"
 
+#include "app/PieceCountRules.h"
 #include "app/PzCustomJigsawApplication.h"
 #include "engine/JigsawFile.h"
 #include "gui/PzGR32GraphicEngine.h"
 #include "html/PageEngine.h"
 #include "html/PageRequest.h"
+#include "package/CommandId.h"
 #include "package/JigsawProject2.h"
 #include "package/PackagedProject.h"
 #include "rtl/Exceptions.h"
 #include "services/ClockText.h"
 #include "services/PzFunc.h"
+#include "services/PzThreadTimer.h"
+#include "shell/CoverWatch.h"
 #include "shell/MainWindow.h"
 #include "shell/animation/PzBGVFormPlayer.h"
 #include "shell/dialogs/FmBestTopTen.h"
@@ -19,9 +23,11 @@
 
 #include <QCoreApplication>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTimer>
 
 namespace shell {
 
@@ -39,6 +45,19 @@ QIcon IconOf(const package::TBytes& ico)
     if (ico.empty() || !pixmap.loadFromData(ico.data(), static_cast<uint>(ico.size()), "ICO"))
         return {};
     return QIcon(pixmap);
+}
+
+// Every change of the game's state with the game time, for watching a game from outside:
+// QT_LOGGING_RULES="vellacort.state.info=true".
+Q_LOGGING_CATEGORY(lcState, "vellacort.state", QtWarningMsg)
+
+// Whether the package's start-up action shows a page.
+bool StartupShowsPage(const package::TJigsawProject2& project)
+{
+    for (int i = 0; i < project.StartupAction.ScriptCount(); ++i)
+        if (project.StartupAction.Scripts(i).ID() == package::Id(package::TCommandId::ShowPage))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -67,9 +86,84 @@ TGameSession::TGameSession(TfrmMain& window) : window_(window)
         entry.exec();
         return entry.Name().toStdString();
     };
+    coverWatch_ = std::make_unique<TCoverWatch>(window_, [this](const TCoverWatch::TCovers& before,
+                                                                 const TCoverWatch::TCovers& now) {
+        const bool wasCovered = flow_.Covered();
+        if (now.modal != before.modal)
+            flow_.Handle(now.modal ? TGameEvent::ModalOpened : TGameEvent::ModalClosed);
+        if (now.window != before.window)
+            flow_.Handle(now.window ? TGameEvent::PageOpened : TGameEvent::PageClosed);
+        if (now.hidden != before.hidden)
+            flow_.Handle(now.hidden ? TGameEvent::Minimised : TGameEvent::Restored);
+        Sync(wasCovered);
+    });
+    window_.Application().OnMessageBoxShown = [this](bool shown) {
+        Apply(shown ? TGameEvent::ModalOpened : TGameEvent::ModalClosed);
+    };
 }
 
-TGameSession::~TGameSession() = default;
+TGameSession::~TGameSession()
+{
+    window_.Application().OnMessageBoxShown = nullptr;
+}
+
+void TGameSession::Apply(TGameEvent event)
+{
+    const bool wasCovered = flow_.Covered();
+    flow_.Handle(event);
+    Sync(wasCovered);
+}
+
+void TGameSession::Sync(bool wasCovered)
+{
+    app::TPzJigsawApplication& application = window_.Application();
+    const bool playable = flow_.ClockRunning();
+    if (flow_.InPlay()) {
+        if (!playable && application.RunState() == app::rsRunning)
+            application.Pause();
+        else if (playable && application.RunState() == app::rsPaused)
+            application.Resume();
+    }
+    application.ClockTimer().SetEnabled(playable && application.RunState() == app::rsRunning);
+    // Keys typed while a window of ours lies over the board are not the board's.
+    if (QWidget* board = window_.BoardWidget()) {
+        const TCoverWatch::TCovers& covers = coverWatch_->Covers();
+        board->setEnabled(!covers.modal && !covers.window);
+    }
+    if (wasCovered && !flow_.Covered())
+        ReturnFocus();
+    if (flow_.State() != shownState_) {
+        shownState_ = flow_.State();
+        qCInfo(lcState, "state %s time %d", NameOf(shownState_), application.GameTime());
+    }
+}
+
+void TGameSession::ReturnFocus()
+{
+    // Once the closing window has gone: without a window manager nobody else hands the
+    // keyboard back, and shortcuts work only in the active window.
+    QTimer::singleShot(0, this, [this] {
+        if (flow_.Covered() || !window_.isVisible())
+            return;
+        window_.activateWindow();
+        if (QWidget* board = window_.BoardWidget())
+            board->setFocus(Qt::ActiveWindowFocusReason);
+    });
+}
+
+void TGameSession::BeginPlay()
+{
+    window_.Application().Run();
+    Apply(TGameEvent::Start);
+}
+
+void TGameSession::TogglePause()
+{
+    if (flow_.PausedByPlayer())
+        Apply(TGameEvent::Resume);
+    else
+        Apply(TGameEvent::Pause);
+}
 
 void TGameSession::RebuildPuzzlePictures()
 {
@@ -88,7 +182,8 @@ int TGameSession::ChoosePicture()
     int chosen = -1; // a picture-list index
     switch (project.PictureOrder) {
     case 0:
-        if (puzzlePictures_.size() == 1) {
+        // A start-up page asks the player for the picture; the game behind it does not ask too.
+        if (puzzlePictures_.size() == 1 || (window_.Initialising() && StartupShowsPage(project))) {
             chosen = puzzlePictures_.front();
         } else if (!puzzlePictures_.empty()) {
             TfrmChooseBitmap chooser(project, &window_);
@@ -135,59 +230,33 @@ void TGameSession::StartNewGame()
         return;
     currentPictureIndex_ = index;
     playerName_.clear();
+    Apply(TGameEvent::Choose);
     window_.Application().Reset();
     PlayPicture();
 }
 
 void TGameSession::PlayPicture()
 {
+    Apply(TGameEvent::Choose);
     window_.hide();
     if (currentPictureIndex_ != -1 && !StartGame(nullptr, currentPictureIndex_))
         return;
     window_.HideHtmlPage();
     window_.show();
-    window_.Application().Run();
+    BeginPlay();
 }
 
 uint8_t TGameSession::DifficultyClass() const
 {
     const package::TJigsawProject2& project = *window_.Project();
-    if (project.PieceCountRecords.empty()) {
-        const int m = project.PieceCountMin, M = project.PieceCountMax;
-        if (m >= 0 && M < 25)
-            return 0;
-        if (m >= 25 && M <= 50)
-            return 1;
-        if (m >= 50 && M <= 100)
-            return 2;
-        if (m > 100 && M <= 150)
-            return 3;
-        if (m > 150 && M <= 200)
-            return 4;
-        return 5;
-    }
-    const package::TPieceCountRecord* record = nullptr;
+    if (project.PieceCountRecords.empty())
+        return app::DifficultyClassOfProjectRange({project.PieceCountMin, project.PieceCountMax});
     for (const package::TPieceCountRecord& r : project.PieceCountRecords)
         if (r.pictureId == pictureId_) {
-            record = &r;
-            break;
+            const app::TPieceRange range{r.minimum, r.maximum};
+            return app::DifficultyClassOfRecord(&range);
         }
-    if (!record)
-        return 0;
-    const int m = record->minimum, M = record->maximum;
-    if (m == 0 && M == 24)
-        return 0;
-    if (m == 25 && M == 50)
-        return 1;
-    if (m == 51 && M == 100)
-        return 2;
-    if (m > 100 && M <= 150)
-        return 3;
-    if (m > 150 && M <= 200)
-        return 4;
-    if (m > 200)
-        return 5;
-    return 0;
+    return app::DifficultyClassOfRecord(nullptr);
 }
 
 bool TGameSession::StartGame(engine::TJigsawFile* savedGame, int pictureIndex)
@@ -236,14 +305,17 @@ bool TGameSession::StartGame(engine::TJigsawFile* savedGame, int pictureIndex)
 
 void TGameSession::PlayPictureNumber(int n)
 {
-    sequencePosition_ = n;
-    playerName_.clear();
-    window_.Application().Reset();
     const int index = n >= 0 && n < static_cast<int>(puzzlePictures_.size()) ? puzzlePictures_[static_cast<size_t>(n)] : -1;
     if (index < 0 || index >= static_cast<int>(window_.Project()->Pictures.size())) {
+        // The game in progress goes on, and a page that asked stays for another choice.
+        window_.SetCloseHtmlAfterCommand(false);
         QMessageBox::critical(&window_, window_.windowTitle(), QStringLiteral("Invalid picture index."));
         return;
     }
+    sequencePosition_ = n;
+    playerName_.clear();
+    Apply(TGameEvent::Choose);
+    window_.Application().Reset();
     window_.hide();
     currentPictureIndex_ = index;
     if (!StartGame(nullptr, index))
@@ -251,7 +323,7 @@ void TGameSession::PlayPictureNumber(int n)
     window_.HideHtmlPage();
     window_.SetCloseHtmlAfterCommand(true);
     window_.show();
-    window_.Application().Run();
+    BeginPlay();
 }
 
 void TGameSession::ProgressHandler(int kind, const std::string& text, int percent)
@@ -268,12 +340,14 @@ void TGameSession::ProgressHandler(int kind, const std::string& text, int percen
             window_.SplashPlayer().SetDocument(&window_.Project()->Splash2.Document);
             window_.SplashPlayer().Play();
         }
+        ShowProgressNow();
         break;
     case app::pkStep:
         if (progress_) {
             progress_->SetText(ToQt(text));
             progress_->SetPercent(percent);
         }
+        ShowProgressNow();
         break;
     case app::pkEnd:
         if (progress_) {
@@ -286,6 +360,13 @@ void TGameSession::ProgressHandler(int kind, const std::string& text, int percen
         break;
     default: break;
     }
+}
+
+// The cut runs on this thread: the progress window or splash comes on screen, and moves, only
+// if the window system gets a turn. The player's input waits until the game is ready.
+void TGameSession::ShowProgressNow()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TGameSession::ClockHandler()

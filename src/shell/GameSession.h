@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/GameFlow.h"
 
 #include <QObject>
 #include <QTimer>
@@ -17,6 +18,7 @@ class TJigsawFile;
 
 namespace shell {
 
+class TCoverWatch;
 class TfrmMain;
 class TfrmProgressInfo;
 
@@ -31,9 +33,6 @@ public:
     explicit TGameSession(TfrmMain& window);
     ~TGameSession() override;
 
-    // Levels of a finished game, the high-score tables.
-    enum TLevel : uint8_t { lvEasy = 0, lvNormal = 1, lvHard = 2, lvVeryEasy = 3 };
-
     // The project's puzzle pictures (IDs below 65536), as indices into its picture list.
     void RebuildPuzzlePictures();
     const std::vector<int>& PuzzlePictures() const { return puzzlePictures_; }
@@ -43,6 +42,26 @@ public:
     const std::string& PlayerName() const { return playerName_; }
     void ClearPlayerName() { playerName_.clear(); }
     uint32_t PictureID() const { return pictureId_; }
+
+    // The one state of the game; every change of it goes through Apply, which makes the clock,
+    // the music, the preview and the board's input follow.
+    const TGameFlow& Flow() const { return flow_; }
+    TGameState State() const { return flow_.State(); }
+    void Apply(TGameEvent event);
+    // The pause command: pauses a playing game, resumes one the player paused.
+    void TogglePause();
+
+    // A modal stretch of a command: the game stands still from here to the end of the scope.
+    class TPauseScope {
+    public:
+        explicit TPauseScope(TGameSession& session) : session_(session) { session_.Apply(TGameEvent::ModalOpened); }
+        ~TPauseScope() { session_.Apply(TGameEvent::ModalClosed); }
+        TPauseScope(const TPauseScope&) = delete;
+        TPauseScope& operator=(const TPauseScope&) = delete;
+
+    private:
+        TGameSession& session_;
+    };
 
     // Starting games.
     void StartNewGame();
@@ -85,22 +104,29 @@ private:
     void AskPlayAgain(const std::string& question);
     void AfterWin();
     void EndSession();
-    // Pause for a modal window, resume when it closes.
-    template <class F>
-    void Paused(F&& action);
+    // Runs the prepared game on the puzzle application.
+    void BeginPlay();
+    // The application, the clock and the board's input as the state says.
+    void Sync(bool wasCovered);
+    // Back to the board once nothing lies over it: the window active, the board focused.
+    void ReturnFocus();
+    void ShowProgressNow();
 
     TfrmMain& window_;
     QTimer winTimer_;
     std::vector<int> puzzlePictures_;
     int currentPictureIndex_ = -1;
     int sequencePosition_ = 0;
-    uint8_t level_ = lvEasy;
+    uint8_t level_ = 0; // Easy
+    bool levelSet_ = false; // a game ended and set the level
     std::string playerName_;
     uint32_t pictureId_ = 0;
     TfrmProgressInfo* progress_ = nullptr; // while pieces are cut
     // The saved game being restored; the application refers to it until the next reset.
     std::unique_ptr<engine::TJigsawFile> savedGame_;
-    bool winActionRan_ = false;
+    TGameFlow flow_;
+    TGameState shownState_ = TGameState::Stopped; // the state last traced
+    std::unique_ptr<TCoverWatch> coverWatch_;
 };
 
 } // namespace shell

@@ -8,6 +8,7 @@
 #include "package/HighScore.h"
 #include "package/JigsawProject2.h"
 #include "package/PackagedProject.h"
+#include "package/ScriptItem.h"
 #include "rtl/MemoryStream.h"
 #include "services/PzFunc.h"
 #include "shell/CommandDispatcher.h"
@@ -36,6 +37,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QUrl>
@@ -45,8 +47,6 @@
 namespace shell {
 
 namespace {
-
-TfrmMain* gInstance = nullptr;
 
 constexpr int kPanelWidths[TfrmMain::kStatusPanels] = {50, 50, 100, 50};
 
@@ -70,14 +70,14 @@ void DropItems(QWidget& widget)
 
 } // namespace
 
-TfrmMain* TfrmMain::Instance()
-{
-    return gInstance;
-}
-
 TfrmMain::TfrmMain(TProgramArguments arguments) : arguments_(std::move(arguments))
 {
-    gInstance = this;
+    // Every script item of the game, from its menus, skin, banners, actions and pages, runs
+    // through this window's commands while it lives.
+    package::SetScriptCommandHook([this](QObject* sender, int32_t command, const package::TScriptParameter& parameters) {
+        if (dispatcher_)
+            dispatcher_->Execute(sender, command, parameters);
+    });
     setWindowTitle(QStringLiteral("Vellacort Jigsaw"));
     resize(608, 430);
     CreateParts();
@@ -109,6 +109,7 @@ void TfrmMain::CreateParts()
 
     application_ = std::make_unique<app::TPzJigsawApplication>();
     application_->SetOwnerWindow(this);
+    application_->SetHost(this);
 
     toolbar_ = new QToolBar(QStringLiteral("Game"), this);
     toolbar_->setObjectName(QStringLiteral("GameToolbar"));
@@ -165,6 +166,7 @@ TfrmMain::~TfrmMain()
     if (project_)
         RunAction(project_->ExitAction);
     SaveHighScores();
+    styles_->SavePlacement();
     application_->Reset();
     application_->SetClientArea(nullptr);
     htmlWindow_.reset();
@@ -175,7 +177,13 @@ TfrmMain::~TfrmMain()
     // The players hold the project's animations, which go with the project.
     splashPlayer_.reset();
     aboutPlayer_.reset();
-    gInstance = nullptr;
+    package::SetScriptCommandHook(nullptr);
+}
+
+QWidget* TfrmMain::BoardWidget()
+{
+    platform::TPzSurface* surface = Engine().PaintBox();
+    return surface ? qobject_cast<QWidget*>(surface->Control()) : nullptr;
 }
 
 gui::TPzGR32GraphicEngine& TfrmMain::Engine()
@@ -384,6 +392,12 @@ void TfrmMain::RebuildMenus()
         BuildMenuItems(*toolbar_, package::TMenuExRec::kToolbar, project_->Menus);
     }
     AssignShortcuts(*this, *toolbar_, *popupMenu_);
+    // The sound items show from the start that the sound is on.
+    for (QAction* action : toolbar_->actions() + popupMenu_->actions())
+        if (action->property(kCommandProperty).toInt() == package::Id(package::TCommandId::Sound)) {
+            action->setCheckable(true);
+            action->setChecked(application_->SoundOn());
+        }
 }
 
 void TfrmMain::ApplyWindowStyle()
@@ -412,7 +426,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    application_->Pause();
+    TGameSession::TPauseScope paused(*session_);
     closeHtmlAfterCommand_ = true;
     const std::string question = closeWithoutConfirmation_ ? std::string() : QuitQuestion();
     if (question.empty()) {
@@ -420,13 +434,13 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     } else {
         event->ignore();
         application_->ShowMessageBox("Confirm", question, [this](int) {
+            session_->Apply(TGameEvent::Stop);
             application_->Stop();
             application_->Reset();
             closeWithoutConfirmation_ = true;
             close();
         });
     }
-    application_->Resume();
 }
 
 void TfrmMain::ExitWithConfirmation()
@@ -452,8 +466,17 @@ void TfrmMain::CloseWithoutConfirmation()
 void TfrmMain::ShowHelp()
 {
     const QString help = QDir(ToQt(programFolder_)).filePath(QStringLiteral("jigsawhelp.hlp"));
-    if (QFileInfo(help).isFile())
+    if (QFileInfo(help).isFile()) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+        return;
+    }
+    // A game without a help file has its how-to page for help, when it carries one.
+    const QString page = QStringLiteral("instructions.html");
+    if (QFileInfo(QDir(HtmlFolder()).filePath(page)).isFile()) {
+        package::TScriptItem item;
+        package::AddText(item, page.toStdString());
+        ShowHtmlPage(item.Parameter());
+    }
 }
 
 void TfrmMain::ShowAbout()
@@ -466,6 +489,24 @@ void TfrmMain::ShowAbout()
     TfrmAbout about(this);
     about.SetPictureShown(false);
     about.exec();
+}
+
+void TfrmMain::CloseMainWindow()
+{
+    // After the input event that asked for it: closing may free what handles that event.
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void TfrmMain::SetPlayAreaCursor(Qt::CursorShape shape)
+{
+    if (QWidget* board = BoardWidget())
+        board->setCursor(shape);
+}
+
+void TfrmMain::FocusPlayArea()
+{
+    if (QWidget* board = BoardWidget())
+        board->setFocus();
 }
 
 bool TfrmMain::SaveScreenshot(const QString& path)

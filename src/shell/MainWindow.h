@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ApplicationHost.h"
 #include "shell/ProgramArguments.h"
 
 #include <QMainWindow>
@@ -46,7 +47,7 @@ class TfmCurtain;
 // the game flow, the commands and the window styles live in units of their own. Creating it
 // loads the game and starts the first one; destroying it runs the exit action and keeps the
 // high scores.
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, public app::TApplicationHost {
     Q_OBJECT
 
 public:
@@ -55,9 +56,6 @@ public:
 
     explicit TfrmMain(TProgramArguments arguments);
     ~TfrmMain() override;
-
-    // The window the commands act on; none before it exists and after it is gone.
-    static TfrmMain* Instance();
 
     // Set when the program must end without (or after) showing the window.
     bool Terminated() const { return terminated_; }
@@ -69,6 +67,8 @@ public:
     TGameSession& Session() { return *session_; }
     TCommandDispatcher& Dispatcher() { return *dispatcher_; }
     gui::TPzGR32GraphicEngine& Engine();
+    // The widget the board is drawn into and takes its input from; none before the surface.
+    QWidget* BoardWidget();
     TPlayAreaHost& PlayArea() { return *playArea_; }
     QToolBar& Toolbar() { return *toolbar_; }
     QMenu& PopupMenu() { return *popupMenu_; }
@@ -118,6 +118,11 @@ public:
     void HideHtmlPage();
     // After every command: a page shown modally ends when a command asked for it.
     void EndHtmlPageAfterCommand();
+
+    // The application's host.
+    void CloseMainWindow() override;
+    void SetPlayAreaCursor(Qt::CursorShape shape) override;
+    void FocusPlayArea() override;
 
     // Writes the window to a PNG file; false when it could not be written.
     bool SaveScreenshot(const QString& path);

@@ -28,14 +28,15 @@ void Collect(const QList<QAction*>& actions, std::vector<QAction*>& items)
 QList<QKeySequence> ShortcutsOf(int32_t command)
 {
     // The board's own keys (A, D, Escape and the arrows) are left alone.
-    switch (command) {
-    case TCommandDispatcher::cmNewGame: return {QKeySequence::New};
-    case TCommandDispatcher::cmOpenGame: return {QKeySequence::Open};
-    case TCommandDispatcher::cmSaveGame: return {QKeySequence::Save};
-    case TCommandDispatcher::cmHelp: return {QKeySequence(Qt::Key_F1)};
-    case TCommandDispatcher::cmPause: return {QKeySequence(Qt::Key_P), QKeySequence(Qt::Key_Pause)};
-    case TCommandDispatcher::cmHint: return {QKeySequence(Qt::Key_H)};
-    case TCommandDispatcher::cmExit: return {QKeySequence(Qt::CTRL | Qt::Key_Q)};
+    using package::TCommandId;
+    switch (static_cast<TCommandId>(command)) {
+    case TCommandId::NewGame: return {QKeySequence::New};
+    case TCommandId::OpenGame: return {QKeySequence::Open};
+    case TCommandId::SaveGame: return {QKeySequence::Save};
+    case TCommandId::Help: return {QKeySequence(Qt::Key_F1)};
+    case TCommandId::Pause: return {QKeySequence(Qt::Key_P), QKeySequence(Qt::Key_Pause)};
+    case TCommandId::Hint: return {QKeySequence(Qt::Key_H)};
+    case TCommandId::Exit: return {QKeySequence(Qt::CTRL | Qt::Key_Q)};
     default: return {};
     }
 }

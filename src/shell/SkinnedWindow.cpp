@@ -83,7 +83,7 @@ bool TSkinnedWindow::ApplySkin(int index)
     window_.statusBar()->hide();
     window_.Banners().Show(skin.id);
     window_.Toolbar().hide();
-    window_.setWindowFlag(Qt::FramelessWindowHint, true);
+    SetFrameless(window_, true);
 
     QImage picture;
     if (!skin.windowBitmap.empty() && picture.loadFromData(skin.windowBitmap.data(), int(skin.windowBitmap.size()), "BMP")) {
@@ -161,16 +161,15 @@ void TSkinnedWindow::Wire(TButtonHolder& holder)
     TfrmMain& window = window_;
     const int32_t command = holder.commandId;
     QObject::connect(holder.button, &QAbstractButton::clicked, holder.button, [&window, &script, command] {
-        // These reach the window's own handlers directly; all others go through the hook.
-        switch (command) {
-        case TCommandDispatcher::cmOpenGame: window.Session().OpenSavedGame(); break;
-        case TCommandDispatcher::cmSelectSkin: window.Styles().SelectSkin(); break;
-        case TCommandDispatcher::cmPlayPicture:
-            if (script.Parameter().Count() > 0)
-                window.Session().PlayPictureNumber(script.Parameter().Items(0).AsInteger());
-            break;
-        case TCommandDispatcher::cmNewGame: window.Session().StartNewGame(); break;
-        case TCommandDispatcher::cmDifficulty: window.Session().ChangeDifficulty(); break;
+        // These reach the command table directly, leaving a page that is up as it is; all
+        // others go through the hook.
+        using package::TCommandId;
+        switch (static_cast<TCommandId>(command)) {
+        case TCommandId::OpenGame:
+        case TCommandId::SelectSkin:
+        case TCommandId::PlayPicture:
+        case TCommandId::NewGame:
+        case TCommandId::Difficulty: window.Dispatcher().Run(script.ActualSender(), command, script.Parameter()); break;
         default: script.Execute(); break;
         }
     });

@@ -3,8 +3,10 @@
 #include "app/PzCustomJigsawApplication.h"
 #include "gui/PzGR32GraphicEngine.h"
 #include "package/JigsawProject2.h"
+#include "services/PzConfig.h"
 #include "shell/Banners.h"
 #include "shell/FullScreen.h"
+#include "shell/GameSession.h"
 #include "shell/MainWindow.h"
 #include "shell/PlayAreaHost.h"
 #include "shell/ImageButton.h"
@@ -58,6 +60,9 @@ QStatusBar QLabel { color: #ffffff; }
 QWidget#pnlBanner { background: #1b2d4d; }
 )";
 
+// The setting that keeps the player's window size and place from one run to the next.
+const std::string kPlacementKey = "WindowPlacement";
+
 } // namespace
 
 TWindowStyles::TWindowStyles(TfrmMain& window)
@@ -106,7 +111,7 @@ void TWindowStyles::ApplyTheme()
         window_.statusBar()->show();
         break;
     case wsSkinned:
-        SetFrameless(true);
+        SetFrameless(window_, true);
         window_.Toolbar().hide();
         window_.statusBar()->hide();
         break;
@@ -129,7 +134,7 @@ void TWindowStyles::ApplyWindowStyle()
         break;
     case wsFullScreen:
     case wsSliding:
-        SetFrameless(true);
+        SetFrameless(window_, true);
         fullScreen_->Enter(style == wsFullScreen);
         break;
     default: ApplyWorkArea(); break;
@@ -141,12 +146,17 @@ void TWindowStyles::ApplyWindowStyle()
 
 void TWindowStyles::ApplyWorkArea()
 {
-    SetFrameless(false);
+    SetFrameless(window_, false);
     window_.Toolbar().show();
     window_.statusBar()->show();
-    QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        window_.setGeometry(screen->availableGeometry());
+    if (!placed_) {
+        // The first game fills the work area, unless the player's own placement was kept;
+        // later games keep whatever size and place the player gave the window.
+        placed_ = true;
+        QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
+        if (!RestorePlacement() && screen)
+            window_.setGeometry(screen->availableGeometry());
+    }
     banners_->Show(0);
     window_.LayOutNow();
     gui::TPzGR32GraphicEngine& engine = window_.Engine();
@@ -154,15 +164,30 @@ void TWindowStyles::ApplyWorkArea()
     engine.SetSize(window_.PlayArea().width(), window_.PlayArea().height());
 }
 
-// Changing the frame re-creates the native window, which hides it; it shows again if it was shown.
-void TWindowStyles::SetFrameless(bool frameless)
+bool TWindowStyles::RestorePlacement()
 {
-    if (window_.windowFlags().testFlag(Qt::FramelessWindowHint) == frameless)
+    services::TPzConfig* config = services::CurrentConfig();
+    const std::string saved = config ? config->ReadString(kPlacementKey, {}) : std::string();
+    return !saved.empty() && window_.restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(saved)));
+}
+
+void TWindowStyles::SavePlacement()
+{
+    services::TPzConfig* config = services::CurrentConfig();
+    if (placed_ && config && !window_.windowFlags().testFlag(Qt::FramelessWindowHint))
+        config->WriteString(kPlacementKey, window_.saveGeometry().toBase64().toStdString());
+}
+
+// Changing the frame re-creates the native window, which hides it; it shows again if it was
+// shown. A window that has the frame asked for keeps its native window.
+void SetFrameless(QWidget& window, bool frameless)
+{
+    if (window.windowFlags().testFlag(Qt::FramelessWindowHint) == frameless)
         return;
-    const bool shown = window_.isVisible();
-    window_.setWindowFlag(Qt::FramelessWindowHint, frameless);
+    const bool shown = window.isVisible();
+    window.setWindowFlag(Qt::FramelessWindowHint, frameless);
     if (shown)
-        window_.show();
+        window.show();
 }
 
 void TWindowStyles::ShowClock(const QString& text)
@@ -175,7 +200,7 @@ void TWindowStyles::SelectSkin()
 {
     package::TJigsawProject2& project = *window_.Project();
     app::TPzJigsawApplication& application = window_.Application();
-    application.Pause();
+    TGameSession::TPauseScope paused(window_.Session());
     TfrmSelectSkin dialog(project, &window_);
     dialog.SetSkinIndex(project.StartSkinIndex);
     if (dialog.exec() == QDialog::Accepted && dialog.SkinIndex() >= 0 && dialog.SkinIndex() != skinIndex_) {
@@ -192,7 +217,6 @@ void TWindowStyles::SelectSkin()
             application.Workspace()->RepaintAll();
         }
     }
-    application.Resume();
 }
 
 void TWindowStyles::ToggleFullScreen()
@@ -200,8 +224,9 @@ void TWindowStyles::ToggleFullScreen()
     QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    // Only the size changes: the full-screen styles stay border-less. A new frame would
+    // re-create the native window under the page window's web view, which Qt does not survive.
     const bool full = window_.geometry() == screen->geometry();
-    SetFrameless(!full);
     window_.setGeometry(full ? screen->availableGeometry() : screen->geometry());
 }
 

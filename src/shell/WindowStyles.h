@@ -6,6 +6,7 @@
 #include <memory>
 
 class QAction;
+class QWidget;
 
 namespace shell {
 
@@ -13,6 +14,9 @@ class TBannerPlaces;
 class TFullScreen;
 class TSkinnedWindow;
 class TfrmMain;
+
+// Gives a top-level window a frame or takes it away; nothing when it is as asked already.
+void SetFrameless(QWidget& window, bool frameless);
 
 // The look and layout of the main window for the project's window style: themed windows on
 // the work area (15, 20, 21 and any unknown style), the skinned window (19) and the two
@@ -38,6 +42,8 @@ public:
     void ShowClock(const QString& text);
     // The skin dialog; a new skin is applied while the game goes on.
     void SelectSkin();
+    // Keeps the size and place of a framed window in the settings for the next start.
+    void SavePlacement();
 
     const QString& Theme() const { return theme_; }
     int SkinIndex() const { return skinIndex_; }
@@ -47,12 +53,13 @@ public:
 
 private:
     void ApplyWorkArea();
-    void SetFrameless(bool frameless);
+    bool RestorePlacement();
     void ToggleFullScreen();
 
     TfrmMain& window_;
     QString theme_;
     int skinIndex_ = 0;
+    bool placed_ = false; // the framed window has had its first size and place
     std::unique_ptr<TBannerPlaces> banners_;
     std::unique_ptr<TSkinnedWindow> skin_;
     std::unique_ptr<TFullScreen> fullScreen_;

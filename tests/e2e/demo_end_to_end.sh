@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The built demo game played as a person plays it, on an X server of its own: choose a picture,
-# leave the welcome page, solve the puzzle with the toolbar's Solve, and see the win dialog and a
+# The built demo game played as a person plays it, on an X server of its own: choose a picture
+# on the welcome page, solve the puzzle with the toolbar's Solve, and see the win dialog and a
 # screenshot that is not blank.
 #     demo_end_to_end.sh DEMO_GAME OUT_FOLDER
 set -euo pipefail
@@ -42,8 +42,7 @@ window() {
   return 1
 }
 
-chooser=$(window "Choose Image to Play")
-xdotool windowfocus --sync "$chooser" key Down key Return
+# The welcome page asks for the picture (the game behind it does not ask too).
 welcome=$(window "Welcome to Vellacort Jigsaw")
 sleep 2
 # The page's "Lady Bird" link (where the page lays it out) plays that picture.

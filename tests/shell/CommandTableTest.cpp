@@ -65,58 +65,58 @@ TEST(CommandTable, EachCommandActsOnlyInTheRunStatesAndWithTheParametersItAccept
         std::function<void(QAction& sender)> check;
     };
     const std::vector<Case> cases = {
-        {"sound off with a check mark", TCommandDispatcher::cmSound, false, {},
+        {"sound off with a check mark", package::Id(package::TCommandId::Sound), false, {},
          [&](QAction& sender) {
              EXPECT_FALSE(application.SoundOn());
              EXPECT_FALSE(sender.isChecked());
          }},
-        {"sound on again", TCommandDispatcher::cmSound, false, {},
+        {"sound on again", package::Id(package::TCommandId::Sound), false, {},
          [&](QAction& sender) {
              EXPECT_TRUE(application.SoundOn());
              EXPECT_TRUE(sender.isChecked());
          }},
-        {"freeze while running", TCommandDispatcher::cmFreeze, false, {},
+        {"freeze while running", package::Id(package::TCommandId::Freeze), false, {},
          [&](QAction& sender) {
              EXPECT_TRUE(application.Frozen());
              EXPECT_TRUE(sender.isChecked());
          }},
-        {"freeze while paused does nothing", TCommandDispatcher::cmFreeze, true, {},
+        {"freeze while paused does nothing", package::Id(package::TCommandId::Freeze), true, {},
          [&](QAction& sender) {
              EXPECT_TRUE(application.Frozen());
              EXPECT_FALSE(sender.isCheckable());
          }},
-        {"unfreeze", TCommandDispatcher::cmFreeze, false, {}, [&](QAction&) { EXPECT_FALSE(application.Frozen()); }},
-        {"select all while paused does nothing", TCommandDispatcher::cmSelectAll, true, {},
+        {"unfreeze", package::Id(package::TCommandId::Freeze), false, {}, [&](QAction&) { EXPECT_FALSE(application.Frozen()); }},
+        {"select all while paused does nothing", package::Id(package::TCommandId::SelectAll), true, {},
          [&](QAction&) { EXPECT_EQ(SelectedPieces(*window), 0); }},
-        {"select all", TCommandDispatcher::cmSelectAll, false, {},
+        {"select all", package::Id(package::TCommandId::SelectAll), false, {},
          [&](QAction&) { EXPECT_EQ(SelectedPieces(*window), pieces); }},
-        {"clear the selection while paused does nothing", TCommandDispatcher::cmSelectNone, true, {},
+        {"clear the selection while paused does nothing", package::Id(package::TCommandId::SelectNone), true, {},
          [&](QAction&) { EXPECT_EQ(SelectedPieces(*window), pieces); }},
-        {"clear the selection", TCommandDispatcher::cmSelectNone, false, {},
+        {"clear the selection", package::Id(package::TCommandId::SelectNone), false, {},
          [&](QAction&) { EXPECT_EQ(SelectedPieces(*window), 0); }},
-        {"ghost picture, checked by name", TCommandDispatcher::cmGhost, false, {},
+        {"ghost picture, checked by name", package::Id(package::TCommandId::Ghost), false, {},
          [&](QAction& sender) {
              ASSERT_NE(application.GhostImage(), nullptr);
              EXPECT_EQ(sender.isChecked(), application.GhostImage()->Visible());
          }},
-        {"edges only, checked by name", TCommandDispatcher::cmEdgesOnly, false, {},
+        {"edges only, checked by name", package::Id(package::TCommandId::EdgesOnly), false, {},
          [&](QAction& sender) {
              EXPECT_TRUE(application.EdgesOnly());
              EXPECT_TRUE(sender.isChecked());
          }},
-        {"open with an integer does nothing", TCommandDispatcher::cmOpen, false,
+        {"open with an integer does nothing", package::Id(package::TCommandId::Open), false,
          [](package::TScriptItem& item) { item.Parameter().AddInteger(5); },
          [&](QAction&) { EXPECT_TRUE(urls.opened.isEmpty()); }},
-        {"open with two texts does nothing", TCommandDispatcher::cmOpenHidden, false,
+        {"open with two texts does nothing", package::Id(package::TCommandId::OpenHidden), false,
          [](package::TScriptItem& item) {
              AddText(item, "https://example.org/a");
              AddText(item, "https://example.org/b");
          },
          [&](QAction&) { EXPECT_TRUE(urls.opened.isEmpty()); }},
-        {"open an address", TCommandDispatcher::cmOpen, false,
+        {"open an address", package::Id(package::TCommandId::Open), false,
          [](package::TScriptItem& item) { AddText(item, "https://example.org/jigsaw"); },
          [&](QAction&) { EXPECT_EQ(urls.opened, QStringList{QStringLiteral("https://example.org/jigsaw")}); }},
-        {"the play-again marker does nothing", TCommandDispatcher::cmPlayAgain, false, {},
+        {"the play-again marker does nothing", package::Id(package::TCommandId::PlayAgain), false, {},
          [&](QAction&) { EXPECT_EQ(application.RunState(), app::rsRunning); }},
         {"an unknown number does nothing", 99, false, {},
          [&](QAction& sender) {
@@ -155,17 +155,17 @@ void AddMenus(package::TJigsawProject2& project)
     project.Menus.clear(); // no default menus
     const uint8_t bar = package::TMenuExRec::kToolbar, popup = package::TMenuExRec::kPopupMenu;
     auto options = record(bar, "Options", -1);
-    options->children.push_back(record(bar, "Sound", TCommandDispatcher::cmSound));
+    options->children.push_back(record(bar, "Sound", package::Id(package::TCommandId::Sound)));
     project.Menus.push_back(std::move(options));
     project.Menus.push_back(record(bar, "-", 0));
     auto dashed = record(bar, "-", -1);
-    dashed->children.push_back(record(bar, "About", TCommandDispatcher::cmAbout));
+    dashed->children.push_back(record(bar, "About", package::Id(package::TCommandId::About)));
     project.Menus.push_back(std::move(dashed));
     project.Menus.push_back(record(bar, "Nothing", -1));
-    project.Menus.push_back(record(bar, "Pause", TCommandDispatcher::cmPause));
-    project.Menus.push_back(record(bar, "New", TCommandDispatcher::cmNewGame));
-    project.Menus.push_back(record(popup, "Hint", TCommandDispatcher::cmHint));
-    project.Menus.push_back(record(popup, "Pause", TCommandDispatcher::cmPause));
+    project.Menus.push_back(record(bar, "Pause", package::Id(package::TCommandId::Pause)));
+    project.Menus.push_back(record(bar, "New", package::Id(package::TCommandId::NewGame)));
+    project.Menus.push_back(record(popup, "Hint", package::Id(package::TCommandId::Hint)));
+    project.Menus.push_back(record(popup, "Pause", package::Id(package::TCommandId::Pause)));
 }
 
 QAction* FindItem(const QList<QAction*>& actions, const QString& text)
@@ -234,7 +234,7 @@ bool BrowserLoaded()
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
 }
 
-TEST(CommandTable, ShowPageLoadsTheBrowserWhenTheFirstPageIsShown)
+TEST(CommandTable, ShowPageLoadsTheBrowserWhenTheFirstPageIsShownAndHelpShowsTheHowToPage)
 {
 #ifndef Q_OS_LINUX
     GTEST_SKIP() << "the page engine is a module that the player loads on Linux only";
@@ -251,7 +251,7 @@ TEST(CommandTable, ShowPageLoadsTheBrowserWhenTheFirstPageIsShown)
     EXPECT_FALSE(BrowserLoaded()) << "a game without pages never loads the browser";
 
     package::TScriptItem show;
-    show.SetID(TCommandDispatcher::cmShowPage);
+    show.SetID(package::Id(package::TCommandId::ShowPage));
     AddText(show, "hello.html");
     show.Execute();
     EXPECT_TRUE(BrowserLoaded());
@@ -262,6 +262,20 @@ TEST(CommandTable, ShowPageLoadsTheBrowserWhenTheFirstPageIsShown)
         });
     };
     QTRY_VERIFY_WITH_TIMEOUT(pageShown(), 60000);
+
+    // Help, without a help file, shows the game's how-to page.
+    QFile howTo(env.Path(QStringLiteral("instructions.html")));
+    ASSERT_TRUE(howTo.open(QIODevice::WriteOnly));
+    howTo.write("<html><head><title>How to play</title></head><body><p>Drag the pieces</p></body></html>");
+    howTo.close();
+    RunCommand(package::Id(package::TCommandId::Help));
+    const auto helpShown = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) {
+            return w->isVisible() && w->windowTitle() == QStringLiteral("How to play");
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(helpShown(), 60000);
 }
 
 // Picks a file in a file dialog the way a person does: types its path into the name field.
@@ -300,11 +314,15 @@ TEST(GameExecutableCreator, WritesACopyOfTheProgramWithThePackageAndOnlyThePlaye
     gifFile.close();
     ASSERT_EQ(QImage(gif).size(), QSize(2, 1));
     const QString output = env.Path(QStringLiteral("MyJigsaw"));
+    // A start-up page, which the new game cannot show where it goes, and another command.
+    package::TJigsawProject2& running = *window->Project();
+    running.StartupAction.AddScript().SetID(package::Id(package::TCommandId::ShowPage));
+    running.StartupAction.AddScript().SetID(package::Id(package::TCommandId::Sound));
 
     for (int cancelled = 0; cancelled < 2; ++cancelled) {
         ModalAnswers answers(cancelled == 0 ? std::vector<ModalAnswers::Handler>{Cancel()}
                                             : std::vector<ModalAnswers::Handler>{ChooseFile(jpeg), Cancel()});
-        RunCommand(TCommandDispatcher::cmMakeGame);
+        RunCommand(package::Id(package::TCommandId::MakeGame));
         EXPECT_TRUE(answers.AllAnswered()) << answers.Seen();
         EXPECT_FALSE(QFileInfo::exists(output));
     }
@@ -315,7 +333,7 @@ TEST(GameExecutableCreator, WritesACopyOfTheProgramWithThePackageAndOnlyThePlaye
         SCOPED_TRACE(picture.toStdString());
         QStringList texts;
         ModalAnswers answers({ChooseFile(picture), ChooseFile(output), ReadThenClick(texts, QStringLiteral("OK"))});
-        RunCommand(TCommandDispatcher::cmMakeGame);
+        RunCommand(package::Id(package::TCommandId::MakeGame));
         ASSERT_TRUE(answers.AllAnswered()) << answers.Seen();
         EXPECT_EQ(answers.Titles()[0], QStringLiteral("Open Image"));
         EXPECT_EQ(answers.Titles()[1], QStringLiteral("Save Executable Output As"));
@@ -341,6 +359,12 @@ TEST(GameExecutableCreator, WritesACopyOfTheProgramWithThePackageAndOnlyThePlaye
                 EXPECT_EQ(entry.name, "Image#0");
                 EXPECT_EQ(package::DecodeProjectPicture(entry).Width(), width);
             }
+        // The new game goes without the page and with the skin of its drawn windows beside
+        // it; the running game keeps its own project.
+        ASSERT_EQ(packaged.StartupAction.ScriptCount(), 1);
+        EXPECT_EQ(packaged.StartupAction.Scripts(0).ID(), package::Id(package::TCommandId::Sound));
+        EXPECT_TRUE(QFileInfo(env.Path(QString::fromLatin1(skins::kDefaultSkinFileName))).isFile());
+        EXPECT_EQ(running.StartupAction.ScriptCount(), 2);
         QFile::remove(output);
     }
 }
@@ -348,3 +372,45 @@ TEST(GameExecutableCreator, WritesACopyOfTheProgramWithThePackageAndOnlyThePlaye
 } // namespace
 
 #include "CommandTableTest.moc"
+
+TEST(SavePicture, TheTypedExtensionDecidesTheFormatWhateverTheFilter)
+{
+    ShellEnvironment env;
+    auto window = OpenProject(env.WriteProject({}));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    struct Case {
+        const char* name;
+        QByteArray magic;
+    };
+    for (const Case& c : {Case{"shot.jpg", QByteArray("\xFF\xD8", 2)}, Case{"shot.JPEG", QByteArray("\xFF\xD8", 2)},
+                          Case{"shot.bmp", QByteArray("BM")}, Case{"plain", QByteArray("BM")}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = env.Path(QString::fromLatin1(c.name));
+        ModalAnswers answers({ChooseFile(path), Click(QStringLiteral("OK"))});
+        RunCommand(package::Id(package::TCommandId::SavePicture));
+        EXPECT_TRUE(answers.AllAnswered()) << answers.Seen();
+        QFile file(QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".bmp") : path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.read(c.magic.size()), c.magic);
+    }
+}
+
+TEST(MenusFromRecords, TheSoundItemShowsTheSoundOnFromTheStart)
+{
+    ShellEnvironment env;
+    auto window = OpenProject(env.WriteProject([](package::TJigsawProject2& project) {
+        project.Menus.clear();
+        auto sound = std::make_unique<package::TMenuExRec>();
+        sound->placement = package::TMenuExRec::kToolbar;
+        sound->caption = "Sound";
+        sound->script.SetID(package::Id(package::TCommandId::Sound));
+        project.Menus.push_back(std::move(sound));
+    }));
+    QAction* sound = FindItem(window->Toolbar().actions(), QStringLiteral("Sound"));
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(window->Application().SoundOn());
+    EXPECT_TRUE(sound->isChecked());
+    sound->trigger();
+    EXPECT_FALSE(sound->isChecked());
+}

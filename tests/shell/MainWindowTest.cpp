@@ -3,6 +3,7 @@
 // question. Modal windows are answered through their real widgets.
 #include "ShellFixture.h"
 
+#include "app/PieceCountRules.h"
 #include "app/PzCustomJigsawApplication.h"
 #include "engine/JigsawFile.h"
 #include "package/HighScore.h"
@@ -113,7 +114,7 @@ TEST(PlayerStart, AStartupActionWithTheExitCommandEndsTheProgramAfterStartUp)
 {
     ShellEnvironment env;
     const std::string path = env.WriteProject([](package::TJigsawProject2& p) {
-        p.StartupAction.AddScript().SetID(TCommandDispatcher::cmExitNoConfirm);
+        p.StartupAction.AddScript().SetID(package::Id(package::TCommandId::ExitNoConfirm));
     });
     auto window = Open({path});
     EXPECT_TRUE(window->Terminated());
@@ -134,12 +135,12 @@ TEST(GameSession, DifficultyClassesAndLevelsFollowThePieceCountRanges)
         int level; // -1: none
     };
     const Case cases[] = {
-        {0, 20, false, 0, shell::TGameSession::lvVeryEasy}, {25, 50, false, 1, shell::TGameSession::lvEasy},
-        {50, 100, false, 2, shell::TGameSession::lvNormal}, {101, 150, false, 3, shell::TGameSession::lvHard},
-        {151, 200, false, 4, shell::TGameSession::lvHard},  {30, 300, false, 5, -1},
-        {0, 24, true, 0, shell::TGameSession::lvVeryEasy},  {25, 50, true, 1, -1},
-        {51, 100, true, 2, shell::TGameSession::lvNormal},  {101, 150, true, 3, shell::TGameSession::lvHard},
-        {201, 500, true, 5, shell::TGameSession::lvHard},   {30, 40, true, 0, shell::TGameSession::lvEasy},
+        {0, 20, false, 0, app::lvVeryEasy}, {25, 50, false, 1, app::lvEasy},
+        {50, 100, false, 2, app::lvNormal}, {101, 150, false, 3, app::lvHard},
+        {151, 200, false, 4, app::lvHard},  {30, 300, false, 5, -1},
+        {0, 24, true, 0, app::lvVeryEasy},  {25, 50, true, 1, -1},
+        {51, 100, true, 2, app::lvNormal},  {101, 150, true, 3, app::lvHard},
+        {201, 500, true, 5, app::lvHard},   {30, 40, true, 0, app::lvEasy},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max) + (c.record ? " record" : " project"));
@@ -179,7 +180,7 @@ TEST(GameSession, PictureOrderOneWalksThePicturesAndAsksToPlayAgainAfterTheLast)
         else
             handlers.push_back(ReadThenClick(texts, QStringLiteral("Yes")));
         ModalAnswers answers(handlers);
-        RunCommand(TCommandDispatcher::cmAutoSolveNoConfirm);
+        RunCommand(package::Id(package::TCommandId::AutoSolveNoConfirm));
         ASSERT_TRUE(WaitFor([&] { return answers.AllAnswered(); })) << answers.Seen();
         if (n == 2) {
             EXPECT_TRUE(texts.contains(QStringLiteral("No more image to play. Play again from first image?")));
@@ -208,17 +209,17 @@ TEST(GameSession, TheWinDialogNamesHintsAndTheAutomaticSolve)
         SCOPED_TRACE(c.caption.toStdString());
         auto window = Open({path});
         for (int i = 0; i < c.hints; ++i)
-            RunCommand(TCommandDispatcher::cmHint);
+            RunCommand(package::Id(package::TCommandId::Hint));
         QStringList texts;
         ModalAnswers answers({ReadThenClick(texts, QStringLiteral("OK"))});
         if (c.autoSolve)
-            RunCommand(TCommandDispatcher::cmAutoSolveNoConfirm);
+            RunCommand(package::Id(package::TCommandId::AutoSolveNoConfirm));
         else
             FinishByHand(*window);
         ASSERT_TRUE(WaitFor([&] { return answers.AllAnswered(); })) << answers.Seen();
         EXPECT_EQ(answers.Titles().front(), c.caption);
         EXPECT_TRUE(texts.contains(c.headline)) << texts.join(QStringLiteral(" | ")).toStdString();
-        EXPECT_EQ(window->HighScores().Count(shell::TGameSession::lvVeryEasy), 0);
+        EXPECT_EQ(window->HighScores().Count(app::lvVeryEasy), 0);
     }
 }
 
@@ -250,14 +251,14 @@ TEST(GameSession, ACleanWinEntersTheNameAndTheTableIsWrittenAtExit)
         ASSERT_TRUE(WaitFor([&] { return answers.AllAnswered(); })) << answers.Seen();
         if (!off) {
             EXPECT_EQ(answers.Titles().front(), QStringLiteral("Best Top Ten"));
-            EXPECT_EQ(window->HighScores().GetEntry(shell::TGameSession::lvVeryEasy, 0).name, "Ada");
+            EXPECT_EQ(window->HighScores().GetEntry(app::lvVeryEasy, 0).name, "Ada");
         }
         window.reset();
         ASSERT_EQ(QFileInfo::exists(QString::fromStdString(table)), !off);
         if (!off) {
             package::THighScore saved;
             saved.LoadFromFile(table);
-            EXPECT_EQ(saved.GetEntry(shell::TGameSession::lvVeryEasy, 0).name, "Ada");
+            EXPECT_EQ(saved.GetEntry(app::lvVeryEasy, 0).name, "Ada");
         }
     }
 }
@@ -311,11 +312,11 @@ TEST(GameSession, PlayingAPictureNumberOutsideTheListIsRefused)
     auto window = Open({env.WriteProject([](package::TJigsawProject2& p) { p.PictureOrder = 1; }, 3)});
     QStringList texts;
     ModalAnswers answers({ReadThenClick(texts, QStringLiteral("OK"))});
-    RunCommand(TCommandDispatcher::cmPlayPicture, nullptr, 7);
+    RunCommand(package::Id(package::TCommandId::PlayPicture), nullptr, 7);
     EXPECT_TRUE(answers.AllAnswered());
     EXPECT_TRUE(texts.contains(QStringLiteral("Invalid picture index.")));
 
-    RunCommand(TCommandDispatcher::cmPlayPicture, nullptr, 2);
+    RunCommand(package::Id(package::TCommandId::PlayPicture), nullptr, 2);
     EXPECT_EQ(window->Session().CurrentPictureIndex(), window->Session().PuzzlePictures()[2]);
     EXPECT_EQ(window->Application().RunState(), app::rsRunning);
 }
@@ -346,9 +347,13 @@ TEST(MainWindowClose, TheQuestionComesFromTheLanguageListOrTheTitle)
         }
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(DrawnMessage(*window), (QStringList{QStringLiteral("Confirm"), c.question}));
-        EXPECT_EQ(window->Application().RunState(), app::rsRunning);
+        // The game stands still under the question, and goes on when it is declined.
+        EXPECT_EQ(window->Session().State(), shell::TGameState::Covered);
+        EXPECT_EQ(window->Application().RunState(), app::rsPaused);
         window->Application().MessageCancel();
         EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->Session().State(), shell::TGameState::Playing);
+        EXPECT_EQ(window->Application().RunState(), app::rsRunning);
         window->close();
         window->Application().MessageOK(0);
         EXPECT_TRUE(WaitFor([&] { return !window->isVisible(); }));
@@ -378,17 +383,17 @@ TEST(Commands, PauseTwiceFromTheToolbarChecksAndUnchecksAndPausedPreviewDoesNoth
     })});
     QAction item(QStringLiteral("Pause"));
     ASSERT_NE(window->Application().PreviewWindow(), nullptr);
-    RunCommand(TCommandDispatcher::cmPause, &item);
+    RunCommand(package::Id(package::TCommandId::Pause), &item);
     EXPECT_EQ(window->Application().RunState(), app::rsPaused);
     EXPECT_TRUE(item.isChecked());
     // Pausing hid the preview; the command does nothing while paused.
-    RunCommand(TCommandDispatcher::cmPreview);
+    RunCommand(package::Id(package::TCommandId::Preview));
     EXPECT_FALSE(window->Application().PreviewWindow()->Visible());
-    RunCommand(TCommandDispatcher::cmPause, &item);
+    RunCommand(package::Id(package::TCommandId::Pause), &item);
     EXPECT_EQ(window->Application().RunState(), app::rsRunning);
     EXPECT_FALSE(item.isChecked());
     EXPECT_TRUE(window->Application().PreviewWindow()->Visible());
-    RunCommand(TCommandDispatcher::cmPreview);
+    RunCommand(package::Id(package::TCommandId::Preview));
     EXPECT_FALSE(window->Application().PreviewWindow()->Visible());
 }
 

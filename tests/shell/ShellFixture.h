@@ -135,12 +135,7 @@ public:
         qputenv("XDG_DOCUMENTS_DIR", (home_.path() + QStringLiteral("/Documents")).toUtf8());
         QDir(home_.path()).mkpath(QStringLiteral("Documents"));
         skins::LoadDefaultSkin(*skins::CurrentSkin());
-        package::SetScriptCommandHook([](QObject* sender, int32_t id, const package::TScriptParameter& parameters) {
-            if (shell::TfrmMain* window = shell::TfrmMain::Instance())
-                window->Dispatcher().Execute(sender, id, parameters);
-        });
     }
-    ~ShellEnvironment() { package::SetScriptCommandHook(nullptr); }
 
     QString Path(const QString& name) const { return home_.filePath(name); }
     std::string DocumentsFile(const std::string& name) const

@@ -91,7 +91,7 @@ void SkinnedGame(package::TJigsawProject2& project)
     button.images[0] = Solid(24, 16, kNormal);
     button.images[1] = Solid(24, 16, kHover);
     button.images[2] = Solid(24, 16, kPressed);
-    button.commandId = TCommandDispatcher::cmPause;
+    button.commandId = package::Id(package::TCommandId::Pause);
     auto link = std::make_unique<package::TButtonLink>();
     link->buttonId = 7;
     project.ButtonLinks.push_back(std::move(link));
@@ -187,7 +187,7 @@ TEST(SkinnedWindow, SelectSkinReshapesTheWindowAndKeepsTheGame)
         dialog->ListBox1()->setCurrentRow(1);
         Click(QStringLiteral("OK"))(modal);
     }});
-    RunCommand(TCommandDispatcher::cmSelectSkin);
+    RunCommand(package::Id(package::TCommandId::SelectSkin));
     ASSERT_TRUE(answers.AllAnswered()) << answers.Seen();
     EXPECT_EQ(window->size(), QSize(340, 240));
     EXPECT_TRUE(window->mask().contains(QPoint(330, 120)));
@@ -279,7 +279,7 @@ TEST(Banners, RotateInThePanelWithHintsCursorsAndClicks)
         package::TBanner& first = p.Banners.NewBanner();
         first.SetData(Jpeg(Qt::red, 200, 40), package::TTypeData::tdJPG);
         first.SetURL("https://example.org/");
-        first.SetEventID(TCommandDispatcher::cmPause);
+        first.SetEventID(package::Id(package::TCommandId::Pause));
         first.SetInterval(3000);
         package::TBanner& second = p.Banners.NewBanner();
         second.SetData(Bmp(SkinPicture(Qt::blue, QSize(160, 50))), package::TTypeData::tdBMP);

@@ -1,12 +1,16 @@
 #include "shell/dialogs/FmHighScore.h"
 
+#include "app/PieceCountRules.h"
 #include "graphics/Bitmap32.h"
 #include "package/HighScore.h"
 #include "services/ClockText.h"
 #include "shell/dialogs/DialogLayout.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -26,6 +30,18 @@ TfmHighScore::TfmHighScore(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     layout->setSpacing(kSpacing);
+    auto* choice = new QHBoxLayout;
+    choice->addWidget(MakeLabel(this, "LevelLabel", QStringLiteral("Level :")));
+    levelBox_ = new QComboBox(this);
+    levelBox_->setObjectName(QStringLiteral("LevelBox"));
+    // From the fewest pieces to the most.
+    for (const uint8_t level : {app::lvVeryEasy, app::lvEasy, app::lvNormal, app::lvHard}) {
+        const std::string_view text = app::LevelText(level);
+        levelBox_->addItem(QString::fromUtf8(text.data(), qsizetype(text.size())), int(level));
+    }
+    choice->addWidget(levelBox_, 1);
+    layout->addLayout(choice);
+    connect(levelBox_, &QComboBox::currentIndexChanged, this, [this] { ShowLevel(Level()); });
     listView1_ = new QTreeWidget(this);
     listView1_->setObjectName(QStringLiteral("ListView1"));
     listView1_->setRootIsDecorated(false);
@@ -54,7 +70,23 @@ TfmHighScore::TfmHighScore(QWidget* parent)
 
 void TfmHighScore::Fill(const package::THighScore& table, int level)
 {
+    table_ = &table;
+    const QSignalBlocker blocker(levelBox_);
+    levelBox_->setCurrentIndex(levelBox_->findData(level));
+    ShowLevel(level);
+}
+
+int TfmHighScore::Level() const
+{
+    return levelBox_->currentData().toInt();
+}
+
+void TfmHighScore::ShowLevel(int level)
+{
     listView1_->clear();
+    if (!table_)
+        return;
+    const package::THighScore& table = *table_;
     for (int position = 1; position <= package::THighScore::kShown; ++position) {
         const package::THighScoreData entry = table.GetEntry(level, position - 1);
         if (entry.time == -1)

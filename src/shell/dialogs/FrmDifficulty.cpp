@@ -1,5 +1,6 @@
 #include "shell/dialogs/FrmDifficulty.h"
 
+#include "app/PieceCountRules.h"
 #include "shell/dialogs/DialogLayout.h"
 
 #include <QComboBox>
@@ -25,9 +26,8 @@ TfrmDifficulty::TfrmDifficulty(QWidget* parent)
     row->addWidget(MakeLabel(this, "Label1", QStringLiteral("Change Your Pieces :")));
     comboBox1_ = new QComboBox(this);
     comboBox1_->setObjectName(QStringLiteral("ComboBox1"));
-    comboBox1_->addItems({QStringLiteral("< 25 pieces"), QStringLiteral("25 - 50 pieces"),
-                          QStringLiteral("50 -100 pieces"), QStringLiteral("100 - 150 pieces"),
-                          QStringLiteral("150 - 200 pieces"), QStringLiteral("> 200 pieces")});
+    for (const app::TDifficultyChoice& choice : app::kDifficultyChoices)
+        comboBox1_->addItem(QString::fromUtf8(choice.text.data(), qsizetype(choice.text.size())));
     comboBox1_->setCurrentIndex(0);
     comboBox1_->setMinimumWidth(160);
     row->addWidget(comboBox1_, 1);
@@ -45,31 +45,17 @@ TfrmDifficulty::TfrmDifficulty(QWidget* parent)
 
     // Every choice of the player sets the range, also choosing the item already shown.
     connect(comboBox1_, &QComboBox::activated, this, [this](int item) {
-        if (item < 0 || item >= kItems)
+        if (item < 0 || item >= int(app::kDifficultyChoices.size()))
             return;
-        numPiecesMin_ = kRanges[item].min;
-        numPiecesMax_ = kRanges[item].max;
+        numPiecesMin_ = app::kDifficultyChoices[size_t(item)].range.min;
+        numPiecesMax_ = app::kDifficultyChoices[size_t(item)].range.max;
     });
-}
-
-int TfrmDifficulty::ItemOfRange(int32_t min, int32_t max)
-{
-    for (int item = 0; item < 3; ++item)
-        if (min == kRanges[item].min && max == kRanges[item].max)
-            return item;
-    if (min > 200)
-        return 5;
-    if (min > 150)
-        return 4;
-    if (min > 100)
-        return 3;
-    return 0;
 }
 
 void TfrmDifficulty::showEvent(QShowEvent* event)
 {
     const QSignalBlocker blocker(comboBox1_);
-    comboBox1_->setCurrentIndex(ItemOfRange(numPiecesMin_, numPiecesMax_));
+    comboBox1_->setCurrentIndex(app::DifficultyChoiceOf({numPiecesMin_, numPiecesMax_}));
     QDialog::showEvent(event);
 }
 

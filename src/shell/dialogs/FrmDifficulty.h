@@ -17,22 +17,12 @@ class TfrmDifficulty : public QDialog {
     Q_OBJECT
 
 public:
-    struct TRange {
-        int32_t min;
-        int32_t max;
-    };
-    static constexpr int kItems = 6;
-    static constexpr TRange kRanges[kItems] = {{0, 24}, {25, 50}, {51, 100}, {101, 150}, {151, 200}, {201, 65535}};
-
     explicit TfrmDifficulty(QWidget* parent = nullptr);
 
     int32_t NumPiecesMin() const { return numPiecesMin_; }
     int32_t NumPiecesMax() const { return numPiecesMax_; }
     void SetNumPiecesMin(int32_t value) { numPiecesMin_ = value; }
     void SetNumPiecesMax(int32_t value) { numPiecesMax_ = value; }
-
-    // The item shown for a range.
-    static int ItemOfRange(int32_t min, int32_t max);
 
     QComboBox* ComboBox1() const { return comboBox1_; }
     QPushButton* Button1() const { return button1_; }

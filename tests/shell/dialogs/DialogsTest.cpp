@@ -98,17 +98,6 @@ TEST(ProgressInfo, IsABorderlessBoxWithTextAndBar)
     EXPECT_EQ(progress.ProgressBar1()->value(), 40);
 }
 
-TEST(Difficulty, ItemShownForARange)
-{
-    struct Case {
-        int32_t min, max;
-        int item;
-    };
-    for (const Case& c : {Case{0, 24, 0}, {25, 50, 1}, {51, 100, 2}, {101, 150, 3}, {151, 200, 4}, {201, 65535, 5},
-                          {30, 40, 0}, {0, 25, 0}, {110, 400, 3}, {300, 10, 5}})
-        EXPECT_EQ(TfrmDifficulty::ItemOfRange(c.min, c.max), c.item) << c.min << "," << c.max;
-}
-
 TEST(Difficulty, ShowingSelectsWithoutChangingTheRangeAndChoosingSetsIt)
 {
     for (auto [min, max, item] : {std::tuple{151, 200, 4}, {201, 65535, 5}, {30, 40, 0}}) {
@@ -169,6 +158,13 @@ TEST(HighScoreList, RowsKeepTheirPositionNumbers)
 
     list.Fill(table, 0);
     EXPECT_EQ(view->topLevelItemCount(), 0);
+    // The player picks another level in the window itself.
+    QComboBox* levels = list.LevelBox();
+    EXPECT_EQ(levels->currentText(), QStringLiteral("Easy"));
+    levels->setCurrentIndex(levels->findText(QStringLiteral("Hard")));
+    EXPECT_EQ(list.Level(), 2);
+    ASSERT_EQ(view->topLevelItemCount(), 1);
+    EXPECT_EQ(view->topLevelItem(0)->text(1), QStringLiteral("Zed"));
     EXPECT_EQ(ExecClicking(list, list.BtnOk()), mrOk);
 }
 

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Sourced by the end-to-end tests: an X server of the test's own with the openbox window
+# manager on it, the game started there with its state changes in its log, and helpers that
+# wait for windows and states.
+#     start_desktop OUT_FOLDER; start_game GAME; window TITLE; wait_state STATE ...
+set -euo pipefail
+
+xvfb="" wm="" player=""
+stop_desktop() {
+  [[ -n "$player" ]] && kill "$player" 2>/dev/null || true
+  [[ -n "$wm" ]] && kill "$wm" 2>/dev/null || true
+  [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null || true
+}
+trap stop_desktop EXIT
+
+start_desktop() {
+  out="$1"
+  rm -rf "$out"
+  mkdir -p "$out/home" "$out/tmp"
+  export HOME="$out/home" TMPDIR="$out/tmp"
+  # A display number of our own: a server that finds the number taken ends at once, so the
+  # number is ours once our server is still running and answers.
+  for _ in $(seq 10); do
+    export DISPLAY=":$((100 + RANDOM % 800))"
+    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >>"$out/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 25); do
+      kill -0 "$xvfb" 2>/dev/null || break
+      if xdpyinfo >/dev/null 2>&1; then
+        sleep 0.5 # a server that lost the number to another is gone by now
+        kill -0 "$xvfb" 2>/dev/null && break 2
+        break
+      fi
+      sleep 0.2
+    done
+    kill "$xvfb" 2>/dev/null || true
+    xvfb=""
+  done
+  [[ -n "$xvfb" ]] && kill -0 "$xvfb" 2>/dev/null || { echo "no X server of our own" >&2; exit 1; }
+  openbox --sm-disable >"$out/openbox.log" 2>&1 &
+  wm=$!
+  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.2; done
+  export QT_QPA_PLATFORM=xcb
+  export QT_LOGGING_RULES="vellacort.state.info=true"
+  export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu"
+}
+
+start_game() {
+  "$@" >"$out/game.log" 2>&1 &
+  player=$!
+}
+
+alive() {
+  kill -0 "$player" 2>/dev/null
+}
+
+fail() {
+  echo "FAILED: $*" >&2
+  import -window root "$out/failed.png" 2>/dev/null || true
+  tail -n 40 "$out/game.log" >&2 || true
+  exit 1
+}
+
+# Waits for a visible window whose title matches, at most 60 seconds; prints its id.
+window() {
+  local id
+  for _ in $(seq 300); do
+    if id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [[ -n "$id" ]]; then
+      echo "$id"
+      return 0
+    fi
+    alive || fail "the game ended while waiting for '$1'"
+    sleep 0.2
+  done
+  fail "no window '$1'"
+}
+
+# The last state the game reported ("Playing", "PageShown", ...) and its game time then.
+last_state() { grep -o 'state [A-Za-z]* time -\?[0-9]*' "$out/game.log" | tail -n 1; }
+
+# Waits until the game's last reported state is the one given, at most 60 seconds.
+wait_state() {
+  for _ in $(seq 300); do
+    [[ "$(last_state)" == "state $1 "* ]] && return 0
+    alive || fail "the game ended while waiting for state $1"
+    sleep 0.2
+  done
+  fail "the game never reached state $1 (last: $(last_state))"
+}
+
+# Clicks at (x, y) inside a window.
+click_in() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + $2)) $((Y + $3)) click 1
+}
+
+# Presses keys in the window whose title matches once it has the keyboard (the window manager
+# may take a moment to hand it over).
+keys_to() {
+  local title="$1" id
+  shift
+  id=$(window "$title")
+  for _ in $(seq 50); do
+    [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" == *"$title"* ]] && break
+    xdotool windowactivate "$id" 2>/dev/null || true
+    sleep 0.2
+  done
+  sleep 1
+  xdotool key "$@"
+}
