@@ -2,6 +2,7 @@
 
 #include "ToolCommands.h"
 
+#include "engine/BoardView.h"
 #include "engine/JigsawFile.h"
 #include "engine/PieceMaker.h"
 #include "engine/RLE.h"
@@ -125,13 +126,25 @@ std::unique_ptr<TGameCut> CutAsGame(const TGameCutOptions& options)
     const std::string templates = options.templates.empty() ? DefaultTemplatesPath() : options.templates;
     ReportingFile(templates, [&] { cut->collection.LoadTemplatesFromFile(templates); });
     cut->collection.SourcePicture() = ReadPicture(options.picture);
-    cut->collection.SetDifficulty(options.band);
-    cut->collection.PrepareCut();
-    engine::TRLE coder;
-    engine::TPieceMaker maker(cut->collection, coder);
     engine::TPieceMakerOptions makerOptions;
     makerOptions.AreaWidth = options.areaWidth;
     makerOptions.AreaHeight = options.areaHeight;
+    if (options.pieces > 0) {
+        cut->collection.PrepareCutForPieces(options.pieces);
+        // A large picture is cut from its scaled copy alone; the original would only add to
+        // the peak while the pieces are made.
+        cut->collection.CutPicture();
+        cut->collection.SourcePicture() = graphics::TBitmap32();
+        const graphics::TPoint table = engine::TBoardView::TableSizeFor(
+            options.areaWidth, options.areaHeight, cut->collection.CutWidth(), cut->collection.CutHeight());
+        makerOptions.AreaWidth = table.X;
+        makerOptions.AreaHeight = table.Y;
+    } else {
+        cut->collection.SetDifficulty(options.band);
+        cut->collection.PrepareCut();
+    }
+    engine::TRLE coder;
+    engine::TPieceMaker maker(cut->collection, coder);
     makerOptions.RotationOff = !options.rotation;
     cut->pieces = maker.MakeNew(makerOptions);
     return cut;

@@ -56,6 +56,9 @@ struct TGameCutOptions {
     int areaWidth = 1024;
     int areaHeight = 768;
     bool rotation = false;
+    // About this many pieces instead of the band, scattered over a table with room for them
+    // (0: the band decides).
+    int pieces = 0;
 };
 
 std::unique_ptr<TGameCut> CutAsGame(const TGameCutOptions& options);

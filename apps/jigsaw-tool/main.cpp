@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <iostream>
 #include <new>
 
@@ -17,7 +18,20 @@ void PrintHelp(std::ostream& out)
            "Commands:\n";
     for (const ToolCommand& command : ToolCommands())
         out << "  " << command.usage << "\n      " << command.summary << "\n";
-    out << "  --help\n      Shows this text.\n";
+    out << "  --help\n      Shows this text; after a command, that command's usage.\n";
+}
+
+bool AsksForHelp(const std::vector<std::string>& args)
+{
+    return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; });
+}
+
+// The tool speaks for itself: the toolkit's own notes (such as a missing XDG_RUNTIME_DIR when
+// run without a session) are no business of its user. Only a fatal error still gets out.
+void QuietToolkit(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg)
+        std::cerr << "jigsaw-tool: " << message.toStdString() << "\n";
 }
 
 } // namespace
@@ -27,6 +41,7 @@ int main(int argc, char** argv)
     // The tool draws text and pictures but never opens a window.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietToolkit);
     QGuiApplication app(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
@@ -36,6 +51,10 @@ int main(int argc, char** argv)
     for (const ToolCommand& command : ToolCommands()) {
         if (command.name != args[0])
             continue;
+        if (AsksForHelp({args.begin() + 1, args.end()})) {
+            std::cout << "Usage: jigsaw-tool " << command.usage << "\n\n" << command.summary << "\n";
+            return 0;
+        }
         try {
             return command.run({args.begin() + 1, args.end()});
         } catch (const UsageError& e) {

@@ -1,7 +1,8 @@
 // The player: plays the game packed behind this program, or the project file it is given.
+#include "QuitAfter.h"
+
 #include "app/PzCustomJigsawApplication.h"
 #include "gui/PzGR32GraphicEngine.h"
-#include "html/PageEngine.h"
 #include "services/PzConfig.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramArguments.h"
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -25,10 +27,10 @@ shell::TfrmMain* GameWindow()
     return nullptr;
 }
 
-// The player's own options for demonstrations and tests. The screenshot is taken once the
-// first game shows; when a dialog holds the start up (the picture chooser) for five seconds,
-// the screen is taken as it is. Both run from the event loop of whatever window is up.
-void ScheduleOptions(const shell::TProgramArguments& arguments)
+// The screenshot option, for demonstrations and tests: taken once the first game shows; when a
+// dialog holds the start up (the picture chooser) for five seconds, the screen is taken as it
+// is. It runs from the event loop of whatever window is up.
+void ScheduleScreenshot(const shell::TProgramArguments& arguments)
 {
     if (!arguments.screenshot.empty()) {
         const QString path = QString::fromStdString(arguments.screenshot);
@@ -54,12 +56,6 @@ void ScheduleOptions(const shell::TProgramArguments& arguments)
         });
         poll->start(250);
     }
-    if (arguments.quitAfter)
-        QTimer::singleShot(static_cast<int>(*arguments.quitAfter * 1000), qApp, [] {
-            if (shell::TfrmMain* window = GameWindow())
-                window->ExitWithoutConfirmation();
-            QCoreApplication::exit(0);
-        });
 }
 
 } // namespace
@@ -77,7 +73,6 @@ int main(int argc, char* argv[])
         std::fputs(shell::TProgramArguments::Usage(), arguments.help ? stdout : stderr);
         return arguments.help ? 0 : 2;
     }
-    html::PrepareApplication();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellacort Jigsaw"));
 
@@ -86,9 +81,12 @@ int main(int argc, char* argv[])
     skins::LoadDefaultSkin(*skins::CurrentSkin());
     gui::CurrentGraphicEngineScope engine;
 
-    ScheduleOptions(arguments);
+    ScheduleScreenshot(arguments);
+    std::optional<player::TQuitAfter> quitAfter;
+    if (arguments.quitAfter)
+        quitAfter.emplace(*arguments.quitAfter);
     shell::TfrmMain window(arguments);
-    if (window.Terminated())
+    if (window.Terminated() || (quitAfter && quitAfter->Due()))
         return 0;
     if (!window.isVisible())
         window.show();

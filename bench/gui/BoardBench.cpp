@@ -1,6 +1,7 @@
 // The board on a 1920 x 1080 play area, as ratios to a memcpy of one frame's bytes: a full
-// repaint (wallpaper and scattered pieces), one drag step (move the held piece, repaint) and
-// a hit test of the whole stacking order.
+// repaint (wallpaper and scattered pieces, at 100% or at "fit" on a table larger than the
+// play area), one drag step (move the held piece, repaint) and a hit test of the whole
+// stacking order.
 #include "support/Baseline.h"
 #include "support/GuiMain.h"
 
@@ -10,6 +11,7 @@
 #include "gui/PzGR32GraphicEngine.h"
 #include "gui/PzGUIControls.h"
 #include "gui/PzGUIImage.h"
+#include "engine/BoardView.h"
 #include "gui/PzJigsawBoard.h"
 #include "rtl/Random.h"
 #include "skins/PzBitmap.h"
@@ -22,12 +24,13 @@ namespace {
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr size_t kFrameBytes = size_t(kWidth) * kHeight * 4;
 
-// A picture of about 1024 x 768 pixels cut into about `count` pieces, scattered and turned at
-// random over the play area above a wallpaper: a plain picture, or the game's animated image
-// with a 256 x 256 picture stretched over the area.
+// A picture of about 1024 x 768 pixels (or the size given) cut into about `count` pieces,
+// scattered and turned at random over the table above a wallpaper: a plain picture, or the
+// game's animated image with a 256 x 256 picture stretched over the area. A picture that needs
+// more room than the play area gets a larger table, shown at "fit", as in a game.
 class Scene {
 public:
-    explicit Scene(int count, bool animatedWallpaper = false)
+    explicit Scene(int count, bool animatedWallpaper = false, int pictureWidth = 1024, int pictureHeight = 768)
     {
         engine_.Engine().CreateSurface(nullptr);
         engine_.Engine().SetSize(kWidth, kHeight);
@@ -46,24 +49,27 @@ public:
             wallpaper.Picture().Draw(0, 0, Gradient(kWidth, kHeight));
         }
 
-        const int cell = static_cast<int>(std::lround(std::sqrt(1024.0 * 768.0 / count)));
+        const int cell = static_cast<int>(std::lround(std::sqrt(double(pictureWidth) * pictureHeight / count)));
         boardtest::TGridSpec g;
-        g.Columns = std::max(1, 1024 / cell);
+        g.Columns = std::max(1, pictureWidth / cell);
         g.Rows = std::max(1, (count + g.Columns - 1) / g.Columns);
         g.CellWidth = g.CellHeight = cell;
         g.Knob = cell / 3;
         engine::TPieces pieces = boardtest::MakePieces(g);
+        const graphics::TPoint table = engine::TBoardView::TableSizeFor(kWidth, kHeight, pictureWidth, pictureHeight);
         rtl::TRandom random(7);
         for (engine::TPiece& p : pieces) {
             p.Rotation = static_cast<uint8_t>(random.Next(4));
-            p.X = random.Next(kWidth - p.RotatedWidth(p.Rotation));
-            p.Y = random.Next(kHeight - p.RotatedHeight(p.Rotation));
+            p.X = random.Next(table.X - p.RotatedWidth(p.Rotation));
+            p.Y = random.Next(table.Y - p.RotatedHeight(p.Rotation));
         }
         board_ = &gui::TPzGUIObject::Create<gui::TPzJigsawBoard>(*root_);
         board_->SetPieces(pieces, g.Columns, g.Rows);
         board_->SetSize(kWidth, kHeight);
         board_->CellWidth = board_->CellHeight = cell;
         board_->DragMode = true;
+        board_->SetMinTableSize(table.X, table.Y);
+        board_->ZoomToFit();
         board_->BringToFront();
         board_->Activate();
         board_->NewGame();
@@ -121,6 +127,21 @@ void DragSteps(benchmark::State& state, Scene& scene, graphics::TPoint at)
         scene.Root().ProcessMouse(at, gui::mkMove, 0, gui::mbLeft);
     }
     state.counters["pieces"] = scene.Count();
+}
+
+// 5000 pieces of a 3000 x 2000 picture on their own table, all in sight: the first frame
+// makes the scaled copies, the loop repaints from them.
+void BM_RepaintAtFit(benchmark::State& state)
+{
+    Scene scene(static_cast<int>(state.range(0)), false, 3000, 2000);
+    scene.Root().Invalidate();
+    bench::RatioTimer timer(state, kFrameBytes);
+    for (auto _ : state) {
+        auto lap = timer.Time();
+        scene.Root().Invalidate();
+    }
+    state.counters["pieces"] = scene.Count();
+    state.counters["zoom"] = scene.Board().View().Zoom();
 }
 
 void BM_DragStep(benchmark::State& state)
@@ -187,7 +208,8 @@ BENCHMARK(BM_Repaint)->Args({100, 0})->Args({300, 0})->Args({1000, 0})->Args({30
 BENCHMARK(BM_DragStep)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelectionDragStep)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelectionDrop)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HitTest)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintAtFit)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitTest)->Arg(300)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,6 +1,5 @@
 // What showing a page costs: the first page starts the web engine (memory, time to the page's
 // OnComplete); later pages reuse it.
-#include "html/PageEngine.h"
 #include "html/frmHTML.h"
 
 #include <benchmark/benchmark.h>
@@ -103,7 +102,6 @@ BENCHMARK(BM_NextPageShown)->Iterations(20)->UseManualTime()->Unit(benchmark::kM
 
 int main(int argc, char** argv)
 {
-    html::PrepareApplication();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

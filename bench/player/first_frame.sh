@@ -2,7 +2,9 @@
 # Start of the player: from process start to the end of a one-picture game at band 4 (151-200
 # pieces, rotation on) run with --quit-after 0, which prepares, runs and paints the game before
 # the event loop ends it, so it bounds the first frame from above. Also the peak resident
-# memory of that run, and the time of cutting the same picture alone with jigsaw-tool.
+# memory of that run, and the time of cutting the same picture alone with jigsaw-tool. The
+# player runs off screen and on a virtual X server with the xcb platform, as players run it
+# (the xcb figures are the ones that count).
 #     first_frame.sh BUILD_DIR OUT.json [RUNS]
 set -euo pipefail
 build="${1:?usage: first_frame.sh BUILD_DIR OUT.json [RUNS]}"
@@ -22,14 +24,19 @@ JSON
 measure() { /usr/bin/time -f "%e %M" "$@" 2>&1 >/dev/null | tail -n 1; }
 median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 
-export QT_QPA_PLATFORM=offscreen
-: > "$work/player" && : > "$work/cut"
+display=":$((500 + RANDOM % 400))"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 50); do DISPLAY="$display" xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
+
+: > "$work/offscreen" && : > "$work/xcb" && : > "$work/cut"
 for _ in $(seq "$runs"); do
-  measure "$build/bin/vellacort-player" "$work/game.prj" --quit-after 0 >> "$work/player"
-  measure "$build/bin/jigsaw-tool" cut "$work/picture.jpg" --band 4 --rotation --json >> "$work/cut"
+  QT_QPA_PLATFORM=offscreen measure "$build/bin/vellacort-player" "$work/game.prj" --quit-after 0 >> "$work/offscreen"
+  DISPLAY="$display" QT_QPA_PLATFORM=xcb measure "$build/bin/vellacort-player" "$work/game.prj" --quit-after 0 >> "$work/xcb"
+  QT_QPA_PLATFORM=offscreen measure "$build/bin/jigsaw-tool" cut "$work/picture.jpg" --band 4 --rotation --json >> "$work/cut"
 done
-frame_ms=$(awk '{print $1 * 1000}' "$work/player" | median)
-rss_mib=$(awk '{print $2 / 1024}' "$work/player" | median)
-cut_ms=$(awk '{print $1 * 1000}' "$work/cut" | median)
-printf '{"runs": %d, "first_frame_ms_median": %s, "peak_rss_mib_median": %s, "cut_alone_ms_median": %s}\n' \
-  "$runs" "$frame_ms" "$rss_mib" "$cut_ms" | tee "$out"
+ms() { awk '{print $1 * 1000}' "$1" | median; }
+mib() { awk '{print $2 / 1024}' "$1" | median; }
+printf '{"runs": %d, "xcb": {"first_frame_ms_median": %s, "peak_rss_mib_median": %s}, "offscreen": {"first_frame_ms_median": %s, "peak_rss_mib_median": %s}, "cut_alone_ms_median": %s}\n' \
+  "$runs" "$(ms "$work/xcb")" "$(mib "$work/xcb")" "$(ms "$work/offscreen")" "$(mib "$work/offscreen")" "$(ms "$work/cut")" | tee "$out"

@@ -151,8 +151,7 @@ std::vector<uint8_t> Lose()
     return s.Wav();
 }
 
-// The puzzle solved: a bright arpeggio up to a held major chord. The game loops this sound
-// until the next game, so it ends in a second of quiet.
+// The puzzle solved: a bright arpeggio up to a held major chord, then a second of quiet.
 std::vector<uint8_t> Fanfare()
 {
     TSynth s(2.8);

@@ -22,6 +22,8 @@ public:
     void Reset();
 
     bool ToolbarShown() const { return toolbarShown_; }
+    // A countdown runs: ticks are wanted until it ends.
+    bool Counting() const { return showCountdown_ > 0 || hideCountdown_ > 0; }
     int32_t ShowCountdown() const { return showCountdown_; }
     int32_t HideCountdown() const { return hideCountdown_; }
 

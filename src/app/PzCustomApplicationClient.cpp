@@ -54,36 +54,44 @@ void TPzCustomApplicationClient::Prepare()
 #endif
 }
 
+void TPzCustomApplicationClient::SetTickWanted(bool wanted)
+{
+    tickWanted_ = wanted;
+    UpdateTickTimer();
+}
+
+void TPzCustomApplicationClient::UpdateTickTimer()
+{
+    tickTimer_->SetEnabled(runState_ == rsRunning && tickWanted_);
+}
+
 void TPzCustomApplicationClient::SetRunState(TRunState state)
 {
     if (state == runState_)
         return;
     runState_ = state;
+    UpdateTickTimer();
     int32_t p = state, q = 0;
     HandleCommand(gui::kCommandApplication, p, q);
 }
 
 void TPzCustomApplicationClient::Run()
 {
-    tickTimer_->SetEnabled(true);
     SetRunState(rsRunning);
 }
 
 void TPzCustomApplicationClient::Pause()
 {
-    tickTimer_->SetEnabled(false);
     SetRunState(rsPaused);
 }
 
 void TPzCustomApplicationClient::Resume()
 {
-    tickTimer_->SetEnabled(true);
     SetRunState(rsRunning);
 }
 
 void TPzCustomApplicationClient::Stop()
 {
-    tickTimer_->SetEnabled(false);
     SetRunState(rsStopped);
 }
 

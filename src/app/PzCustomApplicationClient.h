@@ -20,8 +20,9 @@ namespace app {
 
 enum TRunState : uint8_t { rsStopped = 0, rsRunning = 1, rsPaused = 2 };
 
-// A component with a run state, a 10 ms tick that runs exactly while running, a command
-// channel and a fatal-error path. The concrete class calls CreateParts from its constructor
+// A component with a run state, a 10 ms tick, a command channel and a fatal-error path. The
+// tick runs while running and only while the game wants it (SetTickWanted): a game that
+// nothing animates sleeps between its events. The concrete class calls CreateParts from its constructor
 // and FreeParts from its destructor: a base constructor cannot reach the overrides.
 class TPzCustomApplicationClient : public rtl::TPzComponent, public gui::TPzCommandSink {
 public:
@@ -56,7 +57,12 @@ public:
     // Handles the command, then turns an error code a handler set into the fatal-error path.
     void SendCommand(uint32_t command, int32_t p, int32_t q) override;
 
+protected:
+    // Whether something counts ticks now; the tick timer runs while this and running hold.
+    void SetTickWanted(bool wanted);
+
 private:
+    void UpdateTickTimer();
     // Stores a new run state and announces it as command 1024; nothing when unchanged.
     void SetRunState(TRunState state);
 
@@ -65,6 +71,7 @@ private:
     int32_t frameCounter_ = 0;
     uint32_t errorCode_ = 0;
     TRunState runState_ = rsStopped;
+    bool tickWanted_ = false;
 };
 
 } // namespace app

@@ -6,6 +6,7 @@
 
 #include <QVariant>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace app {
@@ -17,7 +18,11 @@ constexpr int kMessageHeight = 125;
 
 uint8_t ButtonOf(platform::TMouseButton button)
 {
-    return button == platform::TMouseButton::Left ? gui::mbLeft : gui::mbOther;
+    switch (button) {
+    case platform::TMouseButton::Left: return gui::mbLeft;
+    case platform::TMouseButton::Middle: return gui::mbMiddle;
+    default: return gui::mbOther;
+    }
 }
 
 // The platform's cursor numbers (0 default, negative numbers the standard shapes).
@@ -47,7 +52,8 @@ Qt::CursorShape CursorShapeOf(int cursor)
 } // namespace
 
 const std::array<const char*, TPzCustomGamesApplication::heCount> TPzCustomGamesApplication::kHookedEvents = {
-    "OnMouseDown", "OnMouseUp", "OnMouseMove", "OnKeyPress", "OnKeyDown", "OnMouseEnter", "OnMouseLeave"};
+    "OnMouseDown",  "OnMouseUp",    "OnMouseMove", "OnKeyPress", "OnKeyDown",
+    "OnMouseEnter", "OnMouseLeave", "OnMouseWheel", "OnKeyUp",   "OnResize"};
 
 TPzCustomGamesApplication::TPzCustomGamesApplication() = default;
 
@@ -107,6 +113,16 @@ void TPzCustomGamesApplication::Forward(THookedEvent event, const platform::TInp
         if (workspace_)
             workspace_->ProcessMouse({-1, -1}, event == heMouseEnter ? gui::mkEnter : gui::mkLeave, 0, gui::mbNone);
         break;
+    case heMouseWheel:
+        for (int n = 0; workspace_ && n < std::abs(input.Wheel); ++n)
+            workspace_->ProcessMouse({input.X, input.Y}, input.Wheel > 0 ? gui::mkWheelUp : gui::mkWheelDown, input.Shift,
+                                     gui::mbNone);
+        break;
+    case heKeyUp:
+        if (workspace_)
+            workspace_->ProcessKey(input.Key, gui::kkUp, input.Shift);
+        break;
+    case heResize: ClientResized(input.X, input.Y); break;
     case heCount: break;
     }
     // The control's own handler runs last, with what this one received. It is copied first:
@@ -133,6 +149,8 @@ void TPzCustomGamesApplication::ForwardMouseMove(const platform::TInputEvent& in
         button = gui::mbLeft;
     else if (input.Held & platform::hbRight)
         button = gui::mbOther;
+    else if (input.Held & platform::hbMiddle)
+        button = gui::mbMiddle;
     workspace_->ProcessMouse({input.X, input.Y}, gui::mkMove, input.Shift, button);
 }
 
@@ -310,6 +328,14 @@ void TPzCustomGamesApplication::CloseMessageBox()
     messageBox_->Close();
     if (OnMessageBoxShown)
         OnMessageBoxShown(false);
+}
+
+void TPzCustomGamesApplication::ClientResized(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    if (gui::TPzCustomGraphicEngine* engine = gui::CurrentGraphicEngine())
+        engine->SetSize(width, height);
 }
 
 void TPzCustomGamesApplication::ShowMessageBox(const std::string& caption, const std::string& text,

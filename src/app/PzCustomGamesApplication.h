@@ -87,6 +87,8 @@ public:
     // Shows the drawn message box; once made, it keeps the caption, text and action of its
     // first use until the next reset.
     virtual void ShowMessageBox(const std::string& caption, const std::string& text, TMessageAction okAction);
+    // The client area's control took a new size: the back buffer and the drawn tree follow.
+    virtual void ClientResized(int width, int height);
 
 protected:
     // The subclass makes the root of the drawn tree in its CreateParts and frees it in
@@ -94,8 +96,20 @@ protected:
     gui::TPzGUIPtr<gui::TPzGUIWorkspace> workspace_;
 
 private:
-    // The seven input events a client area may publish, in the order they are hooked.
-    enum THookedEvent { heMouseDown, heMouseUp, heMouseMove, heKeyPress, heKeyDown, heMouseEnter, heMouseLeave, heCount };
+    // The events a client area may publish, in the order they are hooked.
+    enum THookedEvent {
+        heMouseDown,
+        heMouseUp,
+        heMouseMove,
+        heKeyPress,
+        heKeyDown,
+        heMouseEnter,
+        heMouseLeave,
+        heMouseWheel,
+        heKeyUp,
+        heResize,
+        heCount
+    };
     static const std::array<const char*, heCount> kHookedEvents;
 
     void Unhook();

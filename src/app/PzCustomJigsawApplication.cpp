@@ -2,6 +2,7 @@
 
 #include "app/GhostPicture.h"
 #include "app/ProjectSounds.h"
+#include "engine/BoardView.h"
 #include "engine/JigsawFile.h"
 #include "engine/PieceMaker.h"
 #include "gui/PzGUIImage.h"
@@ -106,17 +107,23 @@ void TPzCustomJigsawApplication::Tick()
 {
     TPzCustomGamesApplication::Tick();
     curtain_.Tick();
+    SetTickWanted(curtain_.Counting());
 }
 
 void TPzCustomJigsawApplication::HandleCommand(uint32_t command, int32_t& p, int32_t& q)
 {
     if (command == gui::kCommandPointerMoved) {
         curtain_.PointerMoved(q);
+        SetTickWanted(curtain_.Counting());
         return;
     }
-    // A puzzle finished with help does not earn the fanfare.
-    if (command == gui::kCommandApplication && p == gui::kPlaySoundLooped && q == kFinishedSound && cheatCount_ > 0)
-        return;
+    if (command == gui::kCommandApplication && p == gui::kPlaySoundLooped && q == kFinishedSound) {
+        // A puzzle finished with help does not earn the fanfare.
+        if (cheatCount_ > 0)
+            return;
+        // The board asks for it continuously; looped it would sound until the next game.
+        p = gui::kPlaySoundOnce;
+    }
     TPzCustomGamesApplication::HandleCommand(command, p, q);
 }
 
@@ -183,8 +190,9 @@ engine::TPieces TPzCustomJigsawApplication::CreatePieces()
 
     engine::TPieceMaker maker(*collection_, *coder_);
     engine::TPieceMakerOptions options;
-    options.AreaWidth = playArea_.Right - playArea_.Left;
-    options.AreaHeight = playArea_.Bottom - playArea_.Top;
+    const graphics::TPoint table = TableSize();
+    options.AreaWidth = table.X;
+    options.AreaHeight = table.Y;
     options.RotationOff = rotationOff_;
     options.Grey = static_cast<uint8_t>((shade * 5 + 30) % 256);
     std::string of = " ";
@@ -200,6 +208,12 @@ engine::TPieces TPzCustomJigsawApplication::CreatePieces()
         item.PieceImage = graphics::TBitmap32();
     collection_->SourcePicture() = graphics::TBitmap32();
     return pieces;
+}
+
+graphics::TPoint TPzCustomJigsawApplication::TableSize() const
+{
+    return engine::TBoardView::TableSizeFor(playArea_.Right - playArea_.Left, playArea_.Bottom - playArea_.Top,
+                                            collection_->CutWidth(), collection_->CutHeight());
 }
 
 void TPzCustomJigsawApplication::BuildWallpaper()
@@ -290,6 +304,14 @@ void TPzCustomJigsawApplication::CreateBoard(engine::TPieces pieces)
     board.SetPieces(std::move(pieces), columns, rows); // the board owns the images from here
     board.SetSize(playArea_.Right - playArea_.Left, playArea_.Bottom - playArea_.Top);
     board.MoveTo(playArea_.Left, playArea_.Top);
+    // A cut that needs more room than the play area gets a table of its own size, which then
+    // stays (the window may grow beyond it), and starts with all of it in sight. Otherwise the
+    // table is the play area and follows the window.
+    const graphics::TPoint table = TableSize();
+    if (table.X > board.Width() || table.Y > board.Height()) {
+        board.SetMinTableSize(table.X, table.Y);
+        board.ZoomToFit();
+    }
     board.ShadowLevel = Project() ? Project()->ShadeLevel : 0;
     board.CellWidth = columns ? collection_->CutWidth() / columns : 0;
     board.CellHeight = rows ? collection_->CutHeight() / rows : 0;
@@ -305,9 +327,30 @@ void TPzCustomJigsawApplication::CreateBoard(engine::TPieces pieces)
     board_ = &board;
 }
 
+void TPzCustomJigsawApplication::ClientResized(int width, int height)
+{
+    TPzCustomGamesApplication::ClientResized(width, height);
+    if (width <= 0 || height <= 0 || !board_)
+        return;
+    // The table follows the window: the board takes the whole client area again and keeps its
+    // pieces within reach; the background covers it.
+    playArea_ = {0, 0, width, height};
+    if (wallpaperImage_)
+        wallpaperImage_->SetSize(width, height);
+    if (backgroundShape_)
+        backgroundShape_->SetSize(width, height);
+    board_->SetSize(width, height);
+    board_->BringPiecesInside();
+    CentreGhost();
+    workspace_->RepaintAll();
+    if (ClientArea())
+        ClientArea()->Invalidate();
+}
+
 void TPzCustomJigsawApplication::Run()
 {
     curtain_.Reset();
+    SetTickWanted(false);
     CentreGhost();
     if (wallpaperImage_)
         wallpaperImage_->SetSize(ClientWidth(), ClientHeight());

@@ -104,9 +104,12 @@ public:
     void Resume() override;
     void Stop() override;
     void Reset() override;
+    void ClientResized(int width, int height) override;
 
     // Centres the ghost in the client area (once its picture is drawn), as after a new layout.
     void CentreGhost();
+    // The table the pieces are scattered on: the play area, or more for a large cut.
+    graphics::TPoint TableSize() const;
 
 private:
     engine::TPieces CreatePieces();

@@ -235,6 +235,47 @@ void TPzJigsawPieceCollection::PrepareCut()
     }
 }
 
+void TPzJigsawPieceCollection::PrepareCutForPieces(int pieces)
+{
+    const double w = source_.Width(), h = source_.Height();
+    if (pieces < 1 || w < 1 || h < 1)
+        throw ECutError(kCannotCut);
+    const double aspect = w / h;
+    // The cell the picture's own resolution gives, within the playable size and the budget.
+    const double cell = std::max(std::min(std::sqrt(w * h / pieces), std::sqrt(kMaxCutPixels / pieces)),
+                                 double(kMinPlayableCell));
+    double bestCost = 1e300;
+    int bestClass = -1, bestCols = 0, bestRows = 0;
+    for (size_t i = 0; i < set_.SizeClasses.size(); ++i) {
+        const TSizeClass c = set_.SizeClasses[i];
+        if (c.Width == 0 || c.Height == 0)
+            continue;
+        // Columns about sqrt(pieces x the grid's aspect in cells of this class).
+        const double columns = std::sqrt(pieces * aspect * c.Height / c.Width);
+        for (int cols = std::max(1, int(columns) - 1); cols <= int(columns) + 2; ++cols) {
+            const int rows = std::max(1, static_cast<int>(std::lround(double(pieces) / cols)));
+            const int count = cols * rows;
+            if (std::abs(count - pieces) * 10 > pieces)
+                continue;
+            // Stretching the picture weighs most, then a cell far from the wanted size.
+            const double stretch = std::abs(std::log(double(cols) * c.Width / (double(rows) * c.Height) / aspect));
+            const double size = std::abs(std::log(std::sqrt(double(c.Width) * c.Height) / cell));
+            const double cost = 2 * stretch + size + double(std::abs(count - pieces)) / pieces;
+            if (cost < bestCost) {
+                bestCost = cost;
+                bestClass = static_cast<int>(i);
+                bestCols = cols;
+                bestRows = rows;
+            }
+        }
+    }
+    if (bestClass < 0)
+        throw ECutError(kCannotCut);
+    sizeClass_ = bestClass;
+    const TSizeClass c = set_.SizeClasses[static_cast<size_t>(bestClass)];
+    ScaleSource(bestCols * c.Width, bestRows * c.Height);
+}
+
 void TPzJigsawPieceCollection::RequireTemplates(bool horizontal, bool vertical) const
 {
     bool hasHorizontal = false, hasVertical = false;

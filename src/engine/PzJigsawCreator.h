@@ -72,6 +72,14 @@ public:
     // picture to whole cells into CutPicture. Raises ECutError with kCannotCut when no size
     // class can ever reach the band.
     void PrepareCut();
+    // Instead of a band: chooses a size class and a grid of about `pieces` pieces (within a
+    // tenth) whose cells are of playable size, keeping the picture's proportions as well as
+    // the classes allow, and scales the picture to it. Cells follow the picture's own
+    // resolution, but are at least kMinPlayableCell pixels wide and the cut at most
+    // kMaxCutPixels. Raises ECutError with kCannotCut when no class gives such a grid.
+    static constexpr int kMinPlayableCell = 40;
+    static constexpr double kMaxCutPixels = 12e6;
+    void PrepareCutForPieces(int pieces);
     // Draws a template for every inner edge and renders every piece. Raises ECutError, before
     // anything changes, when the set has no template of the selected class for an edge.
     void Cut();

@@ -13,13 +13,15 @@ namespace gui {
 
 class TPzCommandSink;
 
-// Mouse input of the drawn interface.
-enum TPzMouseKind : uint8_t { mkDown = 0, mkUp = 1, mkMove = 2, mkEnter = 5, mkLeave = 6 };
-enum TPzMouseButton : uint8_t { mbNone = 0, mbLeft = 1, mbOther = 2 };
+// Mouse input of the drawn interface; a wheel turned one notch away from or towards the
+// player is one mkWheelUp or mkWheelDown event at the pointer.
+enum TPzMouseKind : uint8_t { mkDown = 0, mkUp = 1, mkMove = 2, mkEnter = 5, mkLeave = 6, mkWheelUp = 7, mkWheelDown = 8 };
+// The middle button is told apart only by controls that use it; others take it as mbOther.
+enum TPzMouseButton : uint8_t { mbNone = 0, mbLeft = 1, mbOther = 2, mbMiddle = 3 };
 // Shift set bits.
 enum TPzShiftBits : uint8_t { ssShift = 1, ssCtrl = 2, ssAlt = 4 };
-// Key input kinds: a key went down (virtual key code), or a character was typed.
-enum TPzKeyKind : uint8_t { kkDown = 0, kkChar = 2 };
+// Key input kinds: a key went down or up (virtual key code), or a character was typed.
+enum TPzKeyKind : uint8_t { kkDown = 0, kkUp = 1, kkChar = 2 };
 
 // What GetDrawState answers: normal, the mouse is over the control, or disabled.
 constexpr TPzGUIDrawState dsNormal = 0;

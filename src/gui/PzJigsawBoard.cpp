@@ -29,6 +29,8 @@ constexpr int32_t kSoundTurn = SoundNumber(TSoundEvent::Turn);
 constexpr int32_t kSoundSnap = SoundNumber(TSoundEvent::Snap);
 constexpr int32_t kSoundWin = SoundNumber(TSoundEvent::Finished);
 constexpr int32_t kKeyEscape = 27;
+constexpr uint16_t kKeySpace = 32;
+constexpr uint16_t kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
 
 constexpr uint32_t kTurnInterval = 20;     // ms per 10° of a quarter turn
 constexpr uint32_t kAutoMoveInterval = 10; // ms per step of an automatic move
@@ -68,12 +70,12 @@ void TPzCustomJigsawBoard::SetPieces(engine::TPieces pieces, int columns, int ro
     FreePieces();
     columns = std::clamp(columns, 0, pieces.Columns());
     rows = std::clamp(rows, 0, pieces.Rows());
-    pieces_ = engine::TPieces(rows, columns);
+    engine::TPieces grid(rows, columns);
     const int images = RotationOff ? 1 : 4;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             TPiece& s = pieces.At(r, c);
-            TPiece& d = pieces_.At(r, c);
+            TPiece& d = grid.At(r, c);
             d.LeftEdge = s.LeftEdge;
             d.TopEdge = s.TopEdge;
             d.RightEdge = s.RightEdge;
@@ -93,8 +95,6 @@ void TPzCustomJigsawBoard::SetPieces(engine::TPieces pieces, int columns, int ro
             d.RightExtent = s.RightExtent;
             d.BottomExtent = s.BottomExtent;
             d.LeftExtent = s.LeftExtent;
-            d.Col = c;
-            d.Row = r;
             for (int k = 0; k < images; ++k) {
                 d.Images[k] = std::move(s.Images[k]);
                 d.Shadows[k] = std::move(s.Shadows[k]);
@@ -102,26 +102,25 @@ void TPzCustomJigsawBoard::SetPieces(engine::TPieces pieces, int columns, int ro
             d.PixelCount = s.PixelCount;
         }
     }
-    columns_ = columns;
-    rows_ = rows;
-    visited_.assign(static_cast<size_t>(pieces_.Count()), 0);
-    walkStamp_ = 0;
-    BuildStackingOrder(); // Activate builds it again; the order must always cover the grid
+    model_.SetPieces(std::move(grid)); // Activate stacks them again; the order always covers the grid
 }
 
 void TPzCustomJigsawBoard::FreePieces()
 {
-    pieces_ = engine::TPieces();
-    zpos_.clear();
-    visited_.clear();
-    columns_ = rows_ = 0;
+    model_.Clear();
     lastPickedCol_ = lastPickedRow_ = -1;
+}
+
+void TPzCustomJigsawBoard::DoResize()
+{
+    TPzAppControlLayerItem::DoResize();
+    UpdateTable();
 }
 
 void TPzCustomJigsawBoard::Activate()
 {
     TPzAppControlLayerItem::Activate();
-    BuildStackingOrder();
+    model_.BuildStackingOrder();
     PrepareActivation();
 }
 
@@ -147,127 +146,31 @@ void TPzCustomJigsawBoard::ResumeGame()
     Invalidate();
 }
 
-// ---- grid, stacking order and groups ---------------------------------------------------------
-
-void TPzCustomJigsawBoard::BuildStackingOrder()
-{
-    // Column by column, so (0, 0) starts on top and the last piece of the last column at the bottom.
-    zpos_.clear();
-    zpos_.reserve(static_cast<size_t>(pieces_.Count()));
-    for (int c = 0; c < columns_; ++c)
-        for (int r = 0; r < rows_; ++r)
-            zpos_.push_back({static_cast<uint16_t>(c), static_cast<uint16_t>(r)});
-}
-
-void TPzCustomJigsawBoard::BringPieceToFront(int col, int row)
-{
-    const auto at = std::find(zpos_.begin(), zpos_.end(), engine::TZPosEntry{static_cast<uint16_t>(col),
-                                                                             static_cast<uint16_t>(row)});
-    if (at != zpos_.end())
-        std::rotate(zpos_.begin(), at, at + 1);
-}
-
-template <class F>
-void TPzCustomJigsawBoard::ForEachNeighbour(const TPiece& p, F&& f)
-{
-    if (p.Row > 0)
-        f(At(p.Col, p.Row - 1));
-    if (p.Row + 1 < rows_)
-        f(At(p.Col, p.Row + 1));
-    if (p.Col > 0)
-        f(At(p.Col - 1, p.Row));
-    if (p.Col + 1 < columns_)
-        f(At(p.Col + 1, p.Row));
-}
-
-bool TPzCustomJigsawBoard::Adjacent(const TPiece& a, const TPiece& b) const
-{
-    return std::abs(a.Col - b.Col) + std::abs(a.Row - b.Row) == 1;
-}
-
-TRect TPzCustomJigsawBoard::CanonicalRect(int col, int row) const
-{
-    const TPiece& p = At(col, row);
-    const int left = col * CellWidth - (p.LeftEdge != 0 ? p.LeftExtent / 2 : 0);
-    const int top = row * CellHeight - (p.TopEdge != 0 ? p.TopExtent / 2 : 0);
-    return {left, top, left + p.Width, top + p.Height};
-}
-
-TPoint TPzCustomJigsawBoard::PieceOffset(int col, int row, int rotation) const
-{
-    // The top-left corner of the piece's rectangle in the picture turned like the piece.
-    const TRect r = CanonicalRect(col, row);
-    switch (rotation & 3) {
-    case 1: return {CanonicalRect(col, rows_ - 1).Bottom - r.Bottom, r.Left};
-    case 2: return {CanonicalRect(columns_ - 1, row).Right - r.Right, CanonicalRect(col, rows_ - 1).Bottom - r.Bottom};
-    case 3: return {r.Top, CanonicalRect(columns_ - 1, row).Right - r.Right};
-    default: return {r.Left, r.Top};
-    }
-}
-
-TPoint TPzCustomJigsawBoard::PlaceNextTo(const TPiece& p, const TPiece& n) const
-{
-    const TPoint op = PieceOffset(p.Col, p.Row, p.Rotation);
-    const TPoint on = PieceOffset(n.Col, n.Row, n.Rotation);
-    return {n.X + op.X - on.X, n.Y + op.Y - on.Y};
-}
-
-bool TPzCustomJigsawBoard::IsConnected(const TPiece& a, const TPiece& b) const
-{
-    if (!Adjacent(a, b) || !a.Joined || !b.Joined || a.Rotation != b.Rotation)
-        return false;
-    const TPoint place = PlaceNextTo(a, b);
-    return std::abs(a.X - place.X) <= Magnet && std::abs(a.Y - place.Y) <= Magnet;
-}
-
-template <class F>
-void TPzCustomJigsawBoard::ForEachInGroup(TPiece& p, F&& f)
-{
-    if (++walkStamp_ == 0) {
-        std::fill(visited_.begin(), visited_.end(), 0);
-        walkStamp_ = 1;
-    }
-    const auto index = [this](const TPiece& q) { return static_cast<size_t>(q.Row) * columns_ + q.Col; };
-    std::vector<TPiece*> stack{&p};
-    visited_[index(p)] = walkStamp_;
-    while (!stack.empty()) {
-        TPiece& q = *stack.back();
-        stack.pop_back();
-        f(q);
-        if (!q.Joined)
-            continue;
-        ForEachNeighbour(q, [&](TPiece& n) {
-            if (visited_[index(n)] != walkStamp_ && IsConnected(q, n)) {
-                visited_[index(n)] = walkStamp_;
-                stack.push_back(&n);
-            }
-        });
-    }
-}
+// ---- marks ---------------------------------------------------------------------------------------
 
 bool TPzCustomJigsawBoard::AnyPicked() const
 {
-    return std::any_of(pieces_.begin(), pieces_.end(), [](const TPiece& p) { return p.Picked; });
+    return std::any_of(Pieces().begin(), Pieces().end(), [](const TPiece& p) { return p.Picked; });
 }
 
 bool TPzCustomJigsawBoard::AnySelected() const
 {
-    return std::any_of(pieces_.begin(), pieces_.end(), [](const TPiece& p) { return p.Selected; });
+    return std::any_of(Pieces().begin(), Pieces().end(), [](const TPiece& p) { return p.Selected; });
 }
 
 bool TPzCustomJigsawBoard::AnyAutoMoving() const
 {
-    return std::any_of(pieces_.begin(), pieces_.end(), [](const TPiece& p) { return p.AutoMoving; });
+    return std::any_of(Pieces().begin(), Pieces().end(), [](const TPiece& p) { return p.AutoMoving; });
 }
 
 int TPzCustomJigsawBoard::RotatingCount() const
 {
-    return static_cast<int>(std::count_if(pieces_.begin(), pieces_.end(), [](const TPiece& p) { return p.Rotating; }));
+    return static_cast<int>(std::count_if(Pieces().begin(), Pieces().end(), [](const TPiece& p) { return p.Rotating; }));
 }
 
 void TPzCustomJigsawBoard::ClearMarks()
 {
-    for (TPiece& p : pieces_) {
+    for (TPiece& p : Pieces()) {
         p.Selected = p.Picked = p.Rotating = p.AutoMoving = false;
         p.Angle = 0;
     }
@@ -284,29 +187,133 @@ void TPzCustomJigsawBoard::ClearSelection()
 void TPzCustomJigsawBoard::MouseEvent(TPoint point, uint8_t kind, uint8_t shift, uint8_t button)
 {
     TPzAppControlLayerItem::MouseEvent(point, kind, shift, button);
+    if (kind == mkWheelUp || kind == mkWheelDown) {
+        if (GameState() == gsRunning) {
+            if (kind == mkWheelUp)
+                view_.ZoomIn(point.X, point.Y);
+            else
+                view_.ZoomOut(point.X, point.Y);
+            Invalidate();
+        }
+        return;
+    }
+    if (HandlePan(point, kind, button))
+        return;
+    // The layer operations work in table pixels.
+    const TPoint at = view_.ToTable(point.X, point.Y);
     const TLayerButton layerButton = button == mbOther ? TLayerButton::Right : TLayerButton::Left;
     const uint8_t layerShift = ((shift & ssShift) ? lsShift : 0) | ((shift & ssCtrl) ? lsCtrl : 0) |
                                ((shift & ssAlt) ? lsAlt : 0);
     bool handled = false, changed = false;
     switch (kind) {
-    case mkDown: LayerMouseDown(layerButton, layerShift, point.X, point.Y, handled, changed); break;
-    case mkUp: LayerMouseUp(layerButton, layerShift, point.X, point.Y, handled, changed); break;
-    case mkMove: LayerMouseMove(layerShift, point.X, point.Y, handled, changed); break;
+    case mkDown: LayerMouseDown(layerButton, layerShift, at.X, at.Y, handled, changed); break;
+    case mkUp: LayerMouseUp(layerButton, layerShift, at.X, at.Y, handled, changed); break;
+    case mkMove: LayerMouseMove(layerShift, at.X, at.Y, handled, changed); break;
     case mkEnter: MouseEnter(); break;
     case mkLeave: MouseLeave(); break;
     default: break;
     }
 }
 
+bool TPzCustomJigsawBoard::HandlePan(TPoint point, uint8_t kind, uint8_t button)
+{
+    if (kind == mkDown && GameState() == gsRunning && !AnyPicked() &&
+        (button == mbMiddle || (button == mbLeft && spaceHeld_))) {
+        panning_ = true;
+        panLast_ = point;
+        return true;
+    }
+    if (!panning_)
+        return false;
+    if (kind == mkMove) {
+        PanBy(point.X - panLast_.X, point.Y - panLast_.Y);
+        panLast_ = point;
+    } else if (kind == mkUp) {
+        panning_ = false;
+    }
+    return true;
+}
+
 void TPzCustomJigsawBoard::KeyEvent(uint16_t key, uint8_t kind, uint8_t shift)
 {
     TPzAppControlLayerItem::KeyEvent(key, kind, shift);
-    if (kind != kkDown)
+    if (HandleViewKey(key, kind) || kind != kkDown)
         return;
     const uint8_t layerShift = ((shift & ssShift) ? lsShift : 0) | ((shift & ssCtrl) ? lsCtrl : 0) |
                                ((shift & ssAlt) ? lsAlt : 0);
     bool handled = false, changed = false;
     LayerKeyDown(key, layerShift, handled, changed);
+}
+
+bool TPzCustomJigsawBoard::HandleViewKey(uint16_t key, uint8_t kind)
+{
+    if (key == kKeySpace && kind != kkChar) {
+        spaceHeld_ = kind == kkDown;
+        return true;
+    }
+    if (GameState() != gsRunning)
+        return false;
+    const int cx = Width() / 2, cy = Height() / 2;
+    if (kind == kkChar) {
+        // Typed characters, so that + and - work wherever the keyboard puts them.
+        switch (key) {
+        case '+':
+        case '=': ZoomAbout(view_.Zoom() * engine::TBoardView::kZoomStep, cx, cy); return true;
+        case '-': ZoomAbout(view_.Zoom() / engine::TBoardView::kZoomStep, cx, cy); return true;
+        case '0': ZoomToFit(); return true;
+        case '1': ZoomAbout(1.0, cx, cy); return true;
+        default: return false;
+        }
+    }
+    if (kind != kkDown)
+        return false;
+    const int stepX = std::max(1, Width() / 10), stepY = std::max(1, Height() / 10);
+    switch (key) {
+    case kKeyLeft: PanBy(stepX, 0); return true;
+    case kKeyRight: PanBy(-stepX, 0); return true;
+    case kKeyUp: PanBy(0, stepY); return true;
+    case kKeyDown: PanBy(0, -stepY); return true;
+    default: return false;
+    }
+}
+
+void TPzCustomJigsawBoard::ZoomAbout(double zoom, int x, int y)
+{
+    view_.ZoomAbout(zoom, x, y);
+    Invalidate();
+}
+
+void TPzCustomJigsawBoard::ZoomToFit()
+{
+    view_.ZoomToFit();
+    Invalidate();
+}
+
+void TPzCustomJigsawBoard::PanBy(int dx, int dy)
+{
+    view_.PanBy(dx, dy);
+    Invalidate();
+}
+
+void TPzCustomJigsawBoard::SetMinTableSize(int width, int height)
+{
+    minTableWidth_ = width;
+    minTableHeight_ = height;
+    UpdateTable();
+}
+
+void TPzCustomJigsawBoard::UpdateTable()
+{
+    model_.TableWidth = std::max(Width(), minTableWidth_);
+    model_.TableHeight = std::max(Height(), minTableHeight_);
+    view_.SetViewSize(Width(), Height());
+    view_.SetTableSize(model_.TableWidth, model_.TableHeight);
+}
+
+void TPzCustomJigsawBoard::BringPiecesInside()
+{
+    model_.BringInside();
+    Invalidate();
 }
 
 void TPzCustomJigsawBoard::LayerMouseDown(TLayerButton button, uint8_t shift, int x, int y, bool&, bool&)
@@ -330,7 +337,7 @@ void TPzCustomJigsawBoard::LayerMouseDown(TLayerButton button, uint8_t shift, in
     }
 
     const int hitIndex = HitIndex(x, y);
-    TPiece* hit = hitIndex >= 0 ? &AtZ(static_cast<size_t>(hitIndex)) : nullptr;
+    TPiece* hit = hitIndex >= 0 ? &model_.AtZ(static_cast<size_t>(hitIndex)) : nullptr;
     if (!hit) {
         if (left) {
             selection_ = {x, y, x, y};
@@ -356,7 +363,7 @@ void TPzCustomJigsawBoard::LayerMouseDown(TLayerButton button, uint8_t shift, in
         }
     } else if ((shift & lsCtrl) && !won_) {
         hit->Selected = !hit->Selected;
-        BringPieceToFront(hit->Col, hit->Row);
+        model_.BringToFront(*hit);
         Invalidate();
         clickCount_ = 0;
     } else {
@@ -406,7 +413,7 @@ void TPzCustomJigsawBoard::LayerMouseMove(uint8_t, int x, int y, bool&, bool&)
 void TPzCustomJigsawBoard::SelectAll()
 {
     ClearMarks();
-    for (TPiece& p : pieces_)
+    for (TPiece& p : Pieces())
         p.Selected = true;
     Invalidate();
 }
@@ -434,8 +441,10 @@ void TPzCustomJigsawBoard::ShowPopupMenu(int x, int y)
     TPzCustomGraphicEngine* engine = CurrentGraphicEngine();
     if (!engine || !engine->PopupMenu() || !OnPopupMenu)
         return;
+    // (x, y) are table pixels; the menu opens at the control pixel showing them.
     const TRect screen = GetScreenRect();
-    OnPopupMenu(this, engine->PopupMenu(), {screen.Left + x, screen.Top + y});
+    const int cx = static_cast<int>(std::floor(view_.ToViewX(x))), cy = static_cast<int>(std::floor(view_.ToViewY(y)));
+    OnPopupMenu(this, engine->PopupMenu(), {screen.Left + cx, screen.Top + cy});
 }
 
 void TPzCustomJigsawBoard::Send(int32_t code, int32_t value)
@@ -450,7 +459,7 @@ void TPzCustomJigsawBoard::PickAt(TPiece& p)
     lastPickedCol_ = p.Col;
     lastPickedRow_ = p.Row;
     if (p.Selected) {
-        for (TPiece& q : pieces_)
+        for (TPiece& q : Pieces())
             if (q.Selected)
                 q.Picked = true;
     } else {
@@ -463,26 +472,26 @@ void TPzCustomJigsawBoard::PickGroup(TPiece& p)
 {
     if (p.Picked)
         return;
-    BringPieceToFront(p.Col, p.Row);
-    p.Picked = true;
-    if (p.Joined)
-        ForEachNeighbour(p, [&](TPiece& n) {
-            if (IsConnected(p, n))
-                PickGroup(n);
-        });
+    model_.Walk(
+        p, [this](const TPiece& q, const TPiece& n) { return !n.Picked && model_.IsConnected(q, n); },
+        [this](TPiece& q) {
+            model_.BringToFront(q);
+            q.Picked = true;
+        },
+        [](TPiece&) {});
 }
 
 void TPzCustomJigsawBoard::SelectGroup(TPiece& p)
 {
     if (p.Selected || !p.Visible)
         return;
-    BringPieceToFront(p.Col, p.Row);
-    p.Selected = true;
-    if (p.Joined)
-        ForEachNeighbour(p, [&](TPiece& n) {
-            if (IsConnected(p, n))
-                SelectGroup(n);
-        });
+    model_.Walk(
+        p, [this](const TPiece& q, const TPiece& n) { return !n.Selected && n.Visible && model_.IsConnected(q, n); },
+        [this](TPiece& q) {
+            model_.BringToFront(q);
+            q.Selected = true;
+        },
+        [](TPiece&) {});
 }
 
 void TPzCustomJigsawBoard::SelectInRect(TRect rect)
@@ -491,7 +500,7 @@ void TPzCustomJigsawBoard::SelectInRect(TRect rect)
     const int top = std::min(rect.Top, rect.Bottom), bottom = std::max(rect.Top, rect.Bottom);
     ClearMarks();
     // Selecting raises pieces, so walk a copy of the order, bottom to top.
-    const engine::TZPos order = zpos_;
+    const engine::TZPos order = model_.ZPos();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         TPiece& p = At(it->Col, it->Row);
         if (!p.Visible)
@@ -504,7 +513,7 @@ void TPzCustomJigsawBoard::SelectInRect(TRect rect)
 
 void TPzCustomJigsawBoard::MoveHeld(int dx, int dy)
 {
-    for (TPiece& p : pieces_)
+    for (TPiece& p : Pieces())
         if (p.Picked) {
             p.X += dx;
             p.Y += dy;
@@ -522,12 +531,12 @@ void TPzCustomJigsawBoard::Drop()
         return; // the caller repaints
     }
     const int snapped = SnapHeld();
-    Settle();
+    model_.Settle();
     if (snapped > 0) {
         Send(kPlaySoundOnce, kSoundSnap);
         CheckWin();
     }
-    Settle();
+    model_.Settle();
     clickCount_ = 0;
 }
 
@@ -536,116 +545,23 @@ int TPzCustomJigsawBoard::SnapHeld()
     int count = 0;
     // Snapping picks up the group just joined and raises it; the order may change under the
     // walk, but after the nested pass nothing is held any more.
-    for (size_t i = 0; i < zpos_.size(); ++i) {
-        TPiece& p = AtZ(i);
-        TPoint place;
-        if (!p.Picked || !FindSnap(p, place))
+    for (size_t i = 0; i < model_.ZPos().size(); ++i) {
+        TPiece& p = model_.AtZ(i);
+        if (!p.Picked)
             continue;
-        p.X = place.X;
-        p.Y = place.Y;
+        const std::optional<TPoint> place = model_.FindSnap(p);
+        if (!place)
+            continue;
+        p.X = place->X;
+        p.Y = place->Y;
         p.Picked = false;
         PickGroup(p);
         SnapHeld();
         ++count;
     }
-    for (TPiece& p : pieces_)
+    for (TPiece& p : Pieces())
         p.Picked = false;
     return count;
-}
-
-bool TPzCustomJigsawBoard::FindSnap(TPiece& p, TPoint& place)
-{
-    // The neighbours in grid order: up, left, right, down.
-    TPiece* candidates[4] = {p.Row > 0 ? &At(p.Col, p.Row - 1) : nullptr, p.Col > 0 ? &At(p.Col - 1, p.Row) : nullptr,
-                             p.Col + 1 < columns_ ? &At(p.Col + 1, p.Row) : nullptr,
-                             p.Row + 1 < rows_ ? &At(p.Col, p.Row + 1) : nullptr};
-    for (TPiece* n : candidates) {
-        if (!n || n->Rotation != p.Rotation || n->AutoMoving || n->Picked)
-            continue;
-        const TPoint at = PlaceNextTo(p, *n);
-        if (std::abs(p.X - at.X) <= Magnet && std::abs(p.Y - at.Y) <= Magnet) {
-            n->Joined = p.Joined = true;
-            place = at;
-            return true;
-        }
-    }
-    return false;
-}
-
-void TPzCustomJigsawBoard::Settle()
-{
-    for (TPiece& p : pieces_) {
-        p.Mark = p.Picked ? 1 : 0;
-        p.Picked = false; // others may snap to held pieces meanwhile
-    }
-    const int boardW = Width(), boardH = Height();
-    // Groups already brought inside during this pass (a group's extent does not change until
-    // something moves and the pass starts again).
-    std::vector<uint8_t> inside(static_cast<size_t>(pieces_.Count()), 0);
-    // Every restart aligns one piece exactly with a neighbour; the bound only guards against
-    // pieces that keep trading places.
-    size_t restarts = 8 * zpos_.size() + 64;
-    for (size_t i = 0; i < zpos_.size(); ++i) {
-        TPiece& p = AtZ(i);
-        if (!p.Joined) {
-            const int hw = p.Width / 2, hh = p.Height / 2;
-            if (p.X < -hw)
-                p.X = -hw;
-            if (p.X > boardW)
-                p.X = boardW - hw;
-            if (p.Y < -hh)
-                p.Y = -hh;
-            if (p.Y > boardH)
-                p.Y = boardH - hh;
-            continue;
-        }
-        if (!inside[static_cast<size_t>(p.Row) * columns_ + p.Col]) {
-            KeepGroupInside(p);
-            ForEachInGroup(p, [&](TPiece& q) { inside[static_cast<size_t>(q.Row) * columns_ + q.Col] = 1; });
-        }
-        TPoint place;
-        if (FindSnap(p, place) && (place.X != p.X || place.Y != p.Y) && restarts > 0) {
-            p.X = place.X;
-            p.Y = place.Y;
-            --restarts;
-            std::fill(inside.begin(), inside.end(), 0);
-            i = static_cast<size_t>(-1); // again from the top
-        }
-    }
-    for (TPiece& p : pieces_) {
-        if (p.Mark)
-            p.Picked = true;
-        p.Mark = 0;
-    }
-}
-
-void TPzCustomJigsawBoard::KeepGroupInside(TPiece& p)
-{
-    const int boardW = Width(), boardH = Height();
-    int minX = 2 * boardW, minY = 2 * boardH, maxX = -65535, maxY = -65535;
-    std::vector<TPiece*> group;
-    ForEachInGroup(p, [&](TPiece& q) {
-        group.push_back(&q);
-        minX = std::min(minX, q.X);
-        minY = std::min(minY, q.Y);
-        maxX = std::max(maxX, q.X + q.Width);
-        maxY = std::max(maxY, q.Y + q.Height);
-    });
-    int dx = 0, dy = 0;
-    if (maxY < 0)
-        dy += p.Height - maxY;
-    if (maxX < 0)
-        dx += p.Width - maxX;
-    if (minX > boardW)
-        dx -= (minX - boardW) + p.Width;
-    if (minY > boardH)
-        dy -= (minY - boardH) + p.Height;
-    if (dx == 0 && dy == 0)
-        return;
-    for (TPiece* q : group) {
-        q->X += dx;
-        q->Y += dy;
-    }
 }
 
 // ---- turning -----------------------------------------------------------------------------------
@@ -661,31 +577,33 @@ void TPzCustomJigsawBoard::StartTurn(TPiece& p, int x, int y)
 {
     if (p.Rotating)
         return;
-    p.Rotating = true;
-    p.PivotX = x - p.X;
-    p.PivotY = y - p.Y;
-    if (p.Joined)
-        ForEachNeighbour(p, [&](TPiece& n) {
-            if (IsConnected(p, n))
-                StartTurn(n, x, y);
+    // The rotation of each piece advances when its neighbours are done; the previous image is
+    // drawn turning until the turn ends.
+    model_.Walk(
+        p, [this](const TPiece& q, const TPiece& n) { return !n.Rotating && model_.IsConnected(q, n); },
+        [x, y](TPiece& q) {
+            q.Rotating = true;
+            q.PivotX = x - q.X;
+            q.PivotY = y - q.Y;
+        },
+        [this](TPiece& q) {
+            q.Rotation = (q.Rotation + 1) % 4;
+            model_.BringToFront(q);
         });
-    // The rotation advances now; the previous image is drawn turning until the turn ends.
-    p.Rotation = (p.Rotation + 1) % 4;
-    BringPieceToFront(p.Col, p.Row);
 }
 
 void TPzCustomJigsawBoard::TurnTick(bool fromTimer)
 {
     if (RotatingCount() == 0)
         return;
-    for (TPiece& p : pieces_) {
+    for (TPiece& p : Pieces()) {
         if (!p.Rotating)
             continue;
         p.Angle -= kRotationStep;
         if (!fromTimer || p.Angle <= -90)
             FinishTurn(p);
     }
-    Settle();
+    model_.Settle();
     if (RotatingCount() == 0)
         timer_->SetEnabled(false);
     Invalidate();
@@ -695,25 +613,25 @@ void TPzCustomJigsawBoard::FinishTurn(TPiece& p)
 {
     if (!p.Rotating)
         return;
-    // The image turned 90° clockwise about the pivot; its new top-left corner is that of the
-    // turned rectangle.
-    const int h = p.RotatedHeight((p.Rotation + 3) % 4);
-    p.X += static_cast<int>(std::lrint(p.PivotX + p.PivotY)) - h;
-    p.Y += static_cast<int>(std::lrint(p.PivotY - p.PivotX));
-    p.Rotating = false;
-    p.Angle = 0;
-    if (p.Joined)
-        ForEachNeighbour(p, [&](TPiece& n) {
-            if (n.Joined)
-                FinishTurn(n);
-        });
+    // Each image turned 90° clockwise about the pivot; its new top-left corner is that of the
+    // turned rectangle. Joined neighbours still turning finish with it.
+    model_.Walk(
+        p, [](const TPiece&, const TPiece& n) { return n.Joined && n.Rotating; },
+        [](TPiece& q) {
+            const int h = q.RotatedHeight((q.Rotation + 3) % 4);
+            q.X += static_cast<int>(std::lrint(q.PivotX + q.PivotY)) - h;
+            q.Y += static_cast<int>(std::lrint(q.PivotY - q.PivotX));
+            q.Rotating = false;
+            q.Angle = 0;
+        },
+        [](TPiece&) {});
 }
 
 // ---- hint, automatic solve and win -----------------------------------------------------------
 
 void TPzCustomJigsawBoard::AutoMoveTick()
 {
-    int moving = static_cast<int>(std::count_if(pieces_.begin(), pieces_.end(), [](const TPiece& p) { return p.AutoMoving; }));
+    int moving = static_cast<int>(std::count_if(Pieces().begin(), Pieces().end(), [](const TPiece& p) { return p.AutoMoving; }));
     if (moving == 0)
         return; // the timer keeps running idle
     const auto step = [](int32_t& v, int32_t target) {
@@ -724,13 +642,12 @@ void TPzCustomJigsawBoard::AutoMoveTick()
         else
             v = target;
     };
-    for (TPiece& p : pieces_) {
+    for (TPiece& p : Pieces()) {
         if (!p.AutoMoving)
             continue;
         step(p.X, p.TargetX);
         step(p.Y, p.TargetY);
-        TPoint place;
-        if (FindSnap(p, place)) {
+        if (model_.FindSnap(p)) {
             p.AutoMoving = false;
             p.X = p.TargetX;
             p.Y = p.TargetY;
@@ -740,7 +657,7 @@ void TPzCustomJigsawBoard::AutoMoveTick()
             p.AutoMoving = false;
             p.Joined = true;
             --moving;
-            Settle();
+            model_.Settle();
         }
     }
     Invalidate();
@@ -750,48 +667,23 @@ void TPzCustomJigsawBoard::AutoMoveTick()
 
 void TPzCustomJigsawBoard::SolveOnePiece()
 {
-    if (GameState() != gsRunning || won_ || RotatingCount() > 0 || AnyAutoMoving() || pieces_.Empty())
+    if (GameState() != gsRunning || won_ || RotatingCount() > 0 || AnyAutoMoving())
         return;
-    TPiece* p = nullptr;
-    if (lastPickedCol_ >= 0 && lastPickedCol_ < columns_ && lastPickedRow_ >= 0 && lastPickedRow_ < rows_ &&
-        !At(lastPickedCol_, lastPickedRow_).Joined) {
-        p = &At(lastPickedCol_, lastPickedRow_);
-    } else {
-        services::TPzStandardFunc& func = services::StandardFunc();
-        for (int draws = 0; draws < 500 && !p; ++draws) {
-            const int c = func.Random(columns_);
-            const int r = func.Random(rows_);
-            if (!At(c, r).Joined)
-                p = &At(c, r);
-        }
-        if (!p)
-            for (TPiece& q : pieces_)
-                if (!q.Joined)
-                    p = &q;
-        if (!p)
-            return;
-    }
-    // The partner: the last neighbour in grid order (below, else right, else left, else above).
-    TPiece* n = nullptr;
-    if (p->Row + 1 < rows_)
-        n = &At(p->Col, p->Row + 1);
-    else if (p->Col + 1 < columns_)
-        n = &At(p->Col + 1, p->Row);
-    else if (p->Col > 0)
-        n = &At(p->Col - 1, p->Row);
-    else if (p->Row > 0)
-        n = &At(p->Col, p->Row - 1);
-    if (!n)
+    services::TPzStandardFunc& func = services::StandardFunc();
+    const auto hint = model_.ChooseHint(lastPickedCol_, lastPickedRow_, [&func](int n) { return func.Random(n); });
+    if (!hint)
         return;
-    p->Rotation = 0;
-    n->Rotation = 0;
+    TPiece& p = *hint->Piece;
+    TPiece& n = *hint->Partner;
+    p.Rotation = 0;
+    n.Rotation = 0;
     // Where the picture puts p next to its partner.
-    p->TargetX = n->X + p->HomeX - n->HomeX;
-    p->TargetY = n->Y + p->HomeY - n->HomeY;
+    p.TargetX = n.X + p.HomeX - n.HomeX;
+    p.TargetY = n.Y + p.HomeY - n.HomeY;
     StartAnimation(kAutoMoveInterval, [this] { AutoMoveTick(); });
-    p->AutoMoving = true;
-    BringPieceToFront(p->Col, p->Row);
-    BringPieceToFront(n->Col, n->Row);
+    p.AutoMoving = true;
+    model_.BringToFront(p);
+    model_.BringToFront(n);
 }
 
 void TPzCustomJigsawBoard::SolveAll(int confirm)
@@ -804,7 +696,7 @@ void TPzCustomJigsawBoard::SolveAll(int confirm)
     } else if (confirm != 0) {
         return;
     }
-    for (TPiece& p : pieces_) {
+    for (TPiece& p : Pieces()) {
         p.Rotation = 0;
         p.AutoMoving = true;
         p.TargetX = p.HomeX;
@@ -815,16 +707,7 @@ void TPzCustomJigsawBoard::SolveAll(int confirm)
 
 void TPzCustomJigsawBoard::CheckWin()
 {
-    if (zpos_.empty())
-        return;
-    for (TPiece& p : pieces_)
-        p.Mark = 0;
-    int marked = 0;
-    ForEachInGroup(AtZ(0), [&](TPiece& p) {
-        p.Mark = 1;
-        ++marked;
-    });
-    if (marked == columns_ * rows_)
+    if (model_.IsSolved())
         Win();
 }
 
@@ -845,17 +728,22 @@ void TPzCustomJigsawBoard::Win()
 const TPiece* TPzCustomJigsawBoard::PieceAt(int x, int y) const
 {
     const int index = HitIndex(x, y);
-    return index >= 0 ? &At(zpos_[static_cast<size_t>(index)].Col, zpos_[static_cast<size_t>(index)].Row) : nullptr;
+    return index >= 0 ? &model_.AtZ(static_cast<size_t>(index)) : nullptr;
 }
 
 int TPzCustomJigsawBoard::HitIndex(int x, int y) const
 {
-    for (size_t i = 0; i < zpos_.size(); ++i) {
-        const TPiece& p = At(zpos_[i].Col, zpos_[i].Row);
-        if (!p.Visible)
-            continue;
-        const int w = p.RotatedWidth(p.Rotation), h = p.RotatedHeight(p.Rotation);
-        if (x < p.X || x >= p.X + w || y < p.Y || y >= p.Y + h)
+    // A tight walk: the order and the grid are read through plain pointers, and the bounding
+    // box is tested before anything else of a piece.
+    const engine::TZPos& order = model_.ZPos();
+    const engine::TZPosEntry* z = order.data();
+    const TPiece* grid = Pieces().Empty() ? nullptr : &Pieces().At(0, 0);
+    const size_t columns = static_cast<size_t>(Columns()), count = order.size();
+    for (size_t i = 0; i < count; ++i) {
+        const TPiece& p = grid[z[i].Row * columns + z[i].Col];
+        const bool turned = (p.Rotation & 1) != 0;
+        const int w = turned ? p.Height : p.Width, h = turned ? p.Width : p.Height;
+        if (x < p.X || x >= p.X + w || y < p.Y || y >= p.Y + h || !p.Visible)
             continue;
         // A transparent pixel lets the pointer fall through to the pieces below.
         const size_t index = static_cast<size_t>(y - p.Y) * static_cast<size_t>(w) + static_cast<size_t>(x - p.X);
@@ -885,13 +773,30 @@ bool TPzCustomJigsawBoard::DecodeImage(const TPiece& p, int k)
     return true;
 }
 
-void TPzCustomJigsawBoard::DrawSprite(TBitmap32& target, int ox, int oy, const TPiece& p, uint32_t alpha)
+TPoint TPzCustomJigsawBoard::ScreenOf(const TPiece& p) const
 {
-    DrawRuns(target, ox + p.X, oy + p.Y, p.Images[p.Rotation], p.RotatedWidth(p.Rotation), p.RotatedHeight(p.Rotation),
-             alpha);
+    return {origin_.X + static_cast<int>(std::floor(view_.ToViewX(p.X))),
+            origin_.Y + static_cast<int>(std::floor(view_.ToViewY(p.Y)))};
 }
 
-void TPzCustomJigsawBoard::DrawShadow(TBitmap32& target, int ox, int oy, TPiece& p)
+void TPzCustomJigsawBoard::DrawSprite(TBitmap32& target, const TPiece& p, uint32_t alpha)
+{
+    const TPoint at = ScreenOf(p);
+    const int w = p.RotatedWidth(p.Rotation), h = p.RotatedHeight(p.Rotation);
+    if (view_.IsIdentityScale()) {
+        DrawRuns(target, at.X, at.Y, p.Images[p.Rotation], w, h, alpha);
+        return;
+    }
+    // Scaled copies are made only for pieces in sight.
+    if (TRect::FromSize(at.X, at.Y, scaled_.Scaled(w), scaled_.Scaled(h)).Intersect(target.BoundsRect()).IsEmpty())
+        return;
+    if (TBitmap32* sprite = scaled_.Sprite(model_.IndexOf(p), p)) {
+        sprite->SetMasterAlpha(static_cast<uint8_t>(alpha));
+        target.Draw(at.X, at.Y, *sprite);
+    }
+}
+
+void TPzCustomJigsawBoard::DrawShadow(TBitmap32& target, TPiece& p)
 {
     const int w = p.RotatedWidth(p.Rotation), h = p.RotatedHeight(p.Rotation);
     const size_t count = static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0));
@@ -903,22 +808,36 @@ void TPzCustomJigsawBoard::DrawShadow(TBitmap32& target, int ox, int oy, TPiece&
         shadow.assign(spriteScratch_.Bits(), spriteScratch_.Bits() + count);
         engine::MakeShadowInPlace(shadow.data(), w, h, static_cast<uint8_t>(ShadowLevel * 5 + 30));
     }
-    DrawPixels(target, ox + p.X + kShadowOffset, oy + p.Y + kShadowOffset, shadow.data(), w, h);
+    const TPoint at = ScreenOf(p);
+    if (view_.IsIdentityScale()) {
+        DrawPixels(target, at.X + kShadowOffset, at.Y + kShadowOffset, shadow.data(), w, h);
+        return;
+    }
+    const int offset = static_cast<int>(std::lround(kShadowOffset * view_.Zoom()));
+    if (const TBitmap32* scaled = scaled_.Shadow(model_.IndexOf(p), p, shadow))
+        target.Draw(at.X + offset, at.Y + offset, *scaled);
 }
 
-void TPzCustomJigsawBoard::DrawTurning(TBitmap32& target, int ox, int oy, const TPiece& p)
+void TPzCustomJigsawBoard::DrawTurning(TBitmap32& target, const TPiece& p)
 {
     const int before = (p.Rotation + 3) % 4;
     if (!DecodeImage(p, before))
         return;
+    // The image before the turn, turned by Angle about the pivot (and scaled to the view), in
+    // a buffer with room for it on every side.
+    const double zoom = view_.Zoom();
     const int w = spriteScratch_.Width(), h = spriteScratch_.Height();
+    const int sw = static_cast<int>(std::ceil(w * zoom)), sh = static_cast<int>(std::ceil(h * zoom));
     transformation_.Clear();
     transformation_.Rotate(p.PivotX, p.PivotY, p.Angle);
-    transformation_.Translate(w, h);
-    turnBuffer_.SetSize(3 * w, 3 * h);
+    if (zoom != 1.0)
+        transformation_.Scale(zoom, zoom);
+    transformation_.Translate(sw, sh);
+    turnBuffer_.SetSize(3 * sw, 3 * sh);
     turnBuffer_.Clear(graphics::clTransparent32);
     graphics::Transform(turnBuffer_, spriteScratch_, transformation_);
-    target.Draw(ox + p.X - w, oy + p.Y - h, turnBuffer_);
+    const TPoint at = ScreenOf(p);
+    target.Draw(at.X - sw, at.Y - sh, turnBuffer_);
 }
 
 void TPzCustomJigsawBoard::PaintContent()
@@ -927,10 +846,11 @@ void TPzCustomJigsawBoard::PaintContent()
         return;
     TBitmap32& target = SurfaceBitmap();
     const TRect screen = GetScreenRect();
-    const int ox = screen.Left, oy = screen.Top;
+    origin_ = {screen.Left, screen.Top};
+    scaled_.Prepare(view_.Zoom(), Pieces().Count());
     const auto bottomToTop = [this](auto&& f) {
-        for (size_t i = zpos_.size(); i-- > 0;)
-            f(AtZ(i));
+        for (size_t i = model_.ZPos().size(); i-- > 0;)
+            f(model_.AtZ(i));
     };
 
     bool anyRotating = false, anyAutoMoving = false;
@@ -938,38 +858,39 @@ void TPzCustomJigsawBoard::PaintContent()
         anyRotating |= p.Rotating;
         anyAutoMoving |= p.AutoMoving;
         if (p.Visible && !p.Picked && !p.Rotating && !p.Selected && !p.AutoMoving)
-            DrawSprite(target, ox, oy, p, 255);
+            DrawSprite(target, p, 255);
     });
     // A held piece is drawn whole on top; drawing it selected beneath as well costs a full
     // blend per piece when a whole selection is dragged.
     bottomToTop([&](TPiece& p) {
         if (p.Visible && p.Selected && !p.Picked)
-            DrawSprite(target, ox, oy, p, kSelectedAlpha);
+            DrawSprite(target, p, kSelectedAlpha);
     });
     if (anyRotating) {
-        for (TPiece& p : pieces_)
+        for (TPiece& p : Pieces())
             if (p.Visible && p.Rotating)
-                DrawTurning(target, ox, oy, p);
+                DrawTurning(target, p);
     } else {
         // All shadows first, so that none falls on a held piece.
         bottomToTop([&](TPiece& p) {
             if (p.Visible && p.Picked)
-                DrawShadow(target, ox, oy, p);
+                DrawShadow(target, p);
         });
         bottomToTop([&](TPiece& p) {
             if (p.Visible && p.Picked)
-                DrawSprite(target, ox, oy, p, 255);
+                DrawSprite(target, p, 255);
         });
     }
     if (selection_.Left != selection_.Right && selection_.Top != selection_.Bottom) {
-        const TRect box{std::min(selection_.Left, selection_.Right) + ox, std::min(selection_.Top, selection_.Bottom) + oy,
-                        std::max(selection_.Left, selection_.Right) + ox, std::max(selection_.Top, selection_.Bottom) + oy};
-        CurrentGraphicEngine()->DrawBox(box, kSelectionColor, kSelectionFill);
+        const TRect table{std::min(selection_.Left, selection_.Right), std::min(selection_.Top, selection_.Bottom),
+                          std::max(selection_.Left, selection_.Right), std::max(selection_.Top, selection_.Bottom)};
+        CurrentGraphicEngine()->DrawBox(view_.ToView(table).Offset(origin_.X, origin_.Y), kSelectionColor,
+                                        kSelectionFill);
     }
     if (anyAutoMoving)
         bottomToTop([&](TPiece& p) {
             if (p.AutoMoving)
-                DrawSprite(target, ox, oy, p, 255);
+                DrawSprite(target, p, 255);
         });
 }
 

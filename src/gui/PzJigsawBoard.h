@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/BoardModel.h"
+#include "engine/BoardView.h"
 #include "engine/PzJigsawTypes.h"
 #include "graphics/AffineTransformation.h"
 #include "graphics/Bitmap32.h"
 #include "graphics/Geometry.h"
 #include "gui/PzAppControlLayer.h"
+#include "gui/ScaledSprites.h"
 
 #include <QObject>
 
@@ -33,6 +36,9 @@ enum TLayerShiftBits : uint8_t { lsShift = 1, lsAlt = 2, lsCtrl = 4 };
 // neighbours belong together when both are joined, turned alike and lie where the picture puts
 // them, within Magnet.
 class TPzCustomJigsawBoard : public TPzAppControlLayerItem {
+    // The rules and the pieces; first, so the published fields below can refer into it.
+    engine::TBoardModel model_;
+
 public:
     using TNotifyEvent = std::function<void(TPzCustomJigsawBoard* sender)>;
     // A request to pop up the surface's context menu at a point of the client area.
@@ -46,7 +52,7 @@ public:
     // a first click picks a piece up, the next click drops it.
     bool DragMode = false;
     // Snapping tolerance in pixels.
-    uint8_t Magnet = 6;
+    uint8_t& Magnet = model_.Magnet;
     // Raised once when the puzzle is complete.
     TNotifyEvent OnWin;
     // Kept for the application; the board never raises it (a lost game comes from the clock).
@@ -55,33 +61,47 @@ public:
 
     // Set by the application before Activate.
     uint8_t ShadowLevel = 0;
-    int32_t CellWidth = 0;
-    int32_t CellHeight = 0;
+    int32_t& CellWidth = model_.CellWidth;
+    int32_t& CellHeight = model_.CellHeight;
     bool RotationOff = false;
 
     // Makes the grid rows x columns of the pieces, taking over their images and shadows (pass
     // a copy to keep the caller's).
     void SetPieces(engine::TPieces pieces, int columns, int rows);
 
-    const engine::TPieces& Pieces() const { return pieces_; }
+    const engine::TPieces& Pieces() const { return model_.Pieces(); }
     // For changes the game makes from outside play (edges only hides inner pieces).
-    engine::TPieces& Pieces() { return pieces_; }
-    int Columns() const { return columns_; }
-    int Rows() const { return rows_; }
-    const engine::TZPos& ZPos() const { return zpos_; }
+    engine::TPieces& Pieces() { return model_.Pieces(); }
+    int Columns() const { return model_.Columns(); }
+    int Rows() const { return model_.Rows(); }
+    const engine::TZPos& ZPos() const { return model_.ZPos(); }
+    const engine::TBoardModel& Model() const { return model_; }
     bool Won() const { return won_; }
     // The rectangle being dragged out on empty board (left, top, right, bottom); all -1 when none.
     graphics::TRect SelectionRect() const { return selection_; }
     uint8_t ClickCount() const { return clickCount_; }
     // The timer of the turn and automatic-move animations; its OnTimer is the running tick.
     services::TPzThreadTimer& AnimationTimer() { return *timer_; }
-    // The top-most visible piece whose pixel at (x, y) (board coordinates) is not transparent.
+    // The top-most visible piece whose pixel at (x, y) (table coordinates) is not transparent.
     const engine::TPiece* PieceAt(int x, int y) const;
+
+    // The table is at least this large (the application sizes it for the pieces) and grows
+    // and shrinks with the control beyond it.
+    void SetMinTableSize(int width, int height);
+    // Moves every group that is not wholly on the table onto it (after the window shrank).
+    void BringPiecesInside();
+    // How the table is shown: zoom and pan. The mouse, the wheel and the keys + - 0 1 and the
+    // arrows change it; (x, y) are control pixels.
+    const engine::TBoardView& View() const { return view_; }
+    void ZoomAbout(double zoom, int x, int y);
+    void ZoomToFit();
+    void PanBy(int dx, int dy);
 
     std::string ClassName() const override { return "TPzCustomJigsawBoard"; }
     // Overrides of the drawn-control classes.
     void Initialize() override;
     void Finalize() override;
+    void DoResize() override;
     void PaintContent() override;
     void MouseEvent(graphics::TPoint point, uint8_t kind, uint8_t shift, uint8_t button) override;
     void KeyEvent(uint16_t key, uint8_t kind, uint8_t shift) override;
@@ -110,23 +130,8 @@ public:
 private:
     using TPiece = engine::TPiece;
 
-    TPiece& At(int col, int row) { return pieces_.At(row, col); }
-    const TPiece& At(int col, int row) const { return pieces_.At(row, col); }
-    TPiece& AtZ(size_t index) { return At(zpos_[index].Col, zpos_[index].Row); }
-    void BuildStackingOrder();
-    void BringPieceToFront(int col, int row);
-    // The up to four neighbours in the order up, down, left, right.
-    template <class F>
-    void ForEachNeighbour(const TPiece& p, F&& f);
-    bool Adjacent(const TPiece& a, const TPiece& b) const;
-    graphics::TRect CanonicalRect(int col, int row) const;
-    graphics::TPoint PieceOffset(int col, int row, int rotation) const;
-    // Where a piece lies next to n when both are placed as in the picture.
-    graphics::TPoint PlaceNextTo(const TPiece& p, const TPiece& n) const;
-    bool IsConnected(const TPiece& a, const TPiece& b) const;
-    // Calls f for every piece of p's group (p first), each once.
-    template <class F>
-    void ForEachInGroup(TPiece& p, F&& f);
+    TPiece& At(int col, int row) { return model_.At(col, row); }
+    const TPiece& At(int col, int row) const { return model_.At(col, row); }
 
     bool AnyPicked() const;
     bool AnySelected() const;
@@ -139,7 +144,6 @@ private:
 
     void Drop();
     int SnapHeld();
-    bool FindSnap(TPiece& p, graphics::TPoint& place);
     void PickAt(TPiece& p);
     void PickGroup(TPiece& p);
     void SelectGroup(TPiece& p);
@@ -148,8 +152,6 @@ private:
     void StartTurn(TPiece& p, int x, int y);
     void TurnTick(bool fromTimer);
     void FinishTurn(TPiece& p);
-    void Settle();
-    void KeepGroupInside(TPiece& p);
     void AutoMoveTick();
     void StartAnimation(uint32_t interval, std::function<void()> tick);
     void CheckWin();
@@ -157,31 +159,42 @@ private:
     void ShowPopupMenu(int x, int y);
     void Send(int32_t code, int32_t value);
 
-    // Drawing, in surface coordinates (board origin at ox, oy).
+    // The table's size after the control's or the minimum changed.
+    void UpdateTable();
+    // Pans for a middle-button drag or a drag with Space held; true when the event was that.
+    bool HandlePan(graphics::TPoint point, uint8_t kind, uint8_t button);
+    // The zoom keys (typed characters) and the arrow keys; true when the key was one of them.
+    bool HandleViewKey(uint16_t key, uint8_t kind);
+
+    // Drawing, in surface coordinates: the control's top-left corner at (ox, oy) and the view.
     graphics::TBitmap32& SurfaceBitmap();
-    void DrawSprite(graphics::TBitmap32& target, int ox, int oy, const TPiece& p, uint32_t alpha);
-    void DrawShadow(graphics::TBitmap32& target, int ox, int oy, TPiece& p);
-    void DrawTurning(graphics::TBitmap32& target, int ox, int oy, const TPiece& p);
+    // Where p's top-left corner lands on the surface.
+    graphics::TPoint ScreenOf(const TPiece& p) const;
+    void DrawSprite(graphics::TBitmap32& target, const TPiece& p, uint32_t alpha);
+    void DrawShadow(graphics::TBitmap32& target, TPiece& p);
+    void DrawTurning(graphics::TBitmap32& target, const TPiece& p);
     // Decodes image k of p into the sprite scratch; false when p has no such image.
     bool DecodeImage(const TPiece& p, int k);
 
-    engine::TPieces pieces_;
     static constexpr uint8_t kRotationStep = 10; // degrees per tick of a quarter turn
     static constexpr uint8_t kSolveStep = 15;    // pixels per tick and axis of an automatic move
     int32_t lastPickedCol_ = -1;
     int32_t lastPickedRow_ = -1;
-    int32_t columns_ = 0;
-    int32_t rows_ = 0;
     graphics::TPoint last_;
     bool won_ = false;
     graphics::TRect selection_{-1, -1, -1, -1};
-    engine::TZPos zpos_;
+    engine::TBoardView view_;
+    int minTableWidth_ = 0;
+    int minTableHeight_ = 0;
+    bool spaceHeld_ = false;
+    bool panning_ = false;
+    graphics::TPoint panLast_;   // control pixels
+    graphics::TPoint origin_;    // surface position of the control while painting
+    TScaledSprites scaled_;
     graphics::TAffineTransformation transformation_;
     graphics::TBitmap32 turnBuffer_;
     graphics::TBitmap32 spriteScratch_;
     uint8_t clickCount_ = 0;
-    std::vector<uint32_t> visited_; // group walks: the stamp of the walk that reached a piece
-    uint32_t walkStamp_ = 0;
     // Last, so that it stops before anything its ticks use goes away.
     std::unique_ptr<services::TPzThreadTimer> timer_;
 };

@@ -4,7 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QOpenGLContext>
 #include <QStringList>
+#include <QSurfaceFormat>
+
+// Qt Gui's setter of the shared context (exported, declared in its private headers).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 #if defined(__SANITIZE_ADDRESS__)
 // Chromium inside the web engine frees some objects through a base of another size; in a build
@@ -22,11 +27,6 @@ extern "C" html::TPageEngine* VellacortPageEngine();
 
 namespace html {
 
-void PrepareApplication()
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
-
 #ifdef JIGSAW_PAGES_BUILTIN
 
 TPageEngine* LoadPageEngine(QString&)
@@ -37,6 +37,19 @@ TPageEngine* LoadPageEngine(QString&)
 #else
 
 namespace {
+
+// Qt WebEngine takes the format of the program's shared OpenGL context when it makes a page;
+// linked in, it would have made that context (with the whole graphics driver) before the
+// program started. Its pages draw in software here (see EnsureWebEngineReady), so a context
+// that is never created stands in: it answers its format and maps no driver.
+void ShareSoftwareContext()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto* context = new QOpenGLContext(QCoreApplication::instance()); // goes with the application
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    qt_gl_set_global_share_context(context);
+}
 
 // Beside the program first (the build's bin folder, the installed folder); then where this
 // build and its installation put the module, for a game executable written somewhere else.
@@ -51,12 +64,7 @@ QStringList ModuleFolders()
 
 TPageEngine* Load(QString& error)
 {
-    if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
-        // The browser would fail without contexts shared from the start.
-        error = QStringLiteral("The HTML pages cannot be shown: the program did not prepare for them before it "
-                               "started (html::PrepareApplication).");
-        return nullptr;
-    }
+    ShareSoftwareContext();
     const QString name = QStringLiteral(JIGSAW_PAGES_MODULE_NAME);
     const QStringList folders = ModuleFolders();
     for (const QString& folder : folders) {

@@ -40,8 +40,4 @@ public:
 // loaded; error then says why (the same answer on every later call).
 TPageEngine* LoadPageEngine(QString& error);
 
-// Call from main() before the QApplication exists. Cheap: it only shares OpenGL contexts,
-// which the web view needs when it is created later.
-void PrepareApplication();
-
 } // namespace html

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QWheelEvent>
 
 namespace platform {
 
@@ -169,6 +171,29 @@ void TPzPaintBox::enterEvent(QEnterEvent* event)
 void TPzPaintBox::leaveEvent(QEvent*)
 {
     surface_.Fire("OnMouseLeave", {-1, -1});
+}
+
+void TPzPaintBox::wheelEvent(QWheelEvent* event)
+{
+    // Whole notches of 120 eighths of a degree; fine-grained wheels add up to them.
+    wheelRest_ += event->angleDelta().y();
+    const int notches = wheelRest_ / 120;
+    wheelRest_ -= notches * 120;
+    if (notches == 0)
+        return;
+    TInputEvent input;
+    const QPoint at = event->position().toPoint();
+    input.X = at.x();
+    input.Y = at.y();
+    input.Shift = ShiftOf(event->modifiers());
+    input.Wheel = notches;
+    surface_.Fire("OnMouseWheel", input);
+}
+
+void TPzPaintBox::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    surface_.Fire("OnResize", {event->size().width(), event->size().height()});
 }
 
 void TPzPaintBox::keyPressEvent(QKeyEvent* event)

@@ -35,6 +35,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -44,6 +46,7 @@ private:
     TAlign align_ = TAlign::None;
     QPointer<QObject> popupMenu_;
     QColor background_;
+    int wheelRest_ = 0; // eighths of a degree short of a whole notch
 };
 
 // A surface shown by a new paint box in parent (a widget, or none for a window of its own).

@@ -8,7 +8,8 @@ const std::vector<std::string>& TPzSurface::HandlerNames()
 {
     static const std::vector<std::string> names{"OnMouseDown", "OnMouseUp", "OnMouseMove",
                                                 "OnMouseEnter", "OnMouseLeave", "OnDblClick",
-                                                "OnKeyDown",   "OnKeyUp",    "OnKeyPress"};
+                                                "OnKeyDown",   "OnKeyUp",    "OnKeyPress",
+                                                "OnMouseWheel", "OnResize"};
     return names;
 }
 

@@ -35,6 +35,8 @@ struct TInputEvent {
     THeldButtons Held = 0;
     uint16_t Key = 0;
     char32_t Char = 0;
+    // Wheel notches, positive away from the player.
+    int Wheel = 0;
 };
 
 using TInputHandler = std::function<void(const TInputEvent&)>;
@@ -77,8 +79,9 @@ public:
     int UpdateCount() const { return updateCount_; }
 
     // The input handler slot of that name ("OnMouseDown", "OnMouseUp", "OnMouseMove",
-    // "OnMouseEnter", "OnMouseLeave", "OnDblClick", "OnKeyDown", "OnKeyUp", "OnKeyPress"),
-    // or none for another name. A surface may publish fewer of them.
+    // "OnMouseEnter", "OnMouseLeave", "OnDblClick", "OnKeyDown", "OnKeyUp", "OnKeyPress",
+    // "OnMouseWheel", "OnResize" with the control's new size as X and Y), or none for another
+    // name. A surface may publish fewer of them.
     virtual TInputHandler* Handler(const std::string& name);
     static const std::vector<std::string>& HandlerNames();
     // Calls the handler of that name when it is set.

@@ -6,14 +6,18 @@
 #include <functional>
 #include <memory>
 
+class QTimer;
+
 namespace services {
 
-// Thread priorities, lowest first, as the worker thread takes them.
+// Thread priorities, lowest first.
 enum class TThreadPriority { Idle, Lowest, Lower, Normal, Higher, Highest, TimeCritical };
 
-// A timer whose periods are measured on a worker thread and whose ticks run on the main
-// thread, synchronously: the next period starts only after OnTimer has returned. Needs a
-// running Qt event loop on the thread that created it.
+// A timer whose ticks run on the main thread, one at a time: the next period starts only after
+// OnTimer has returned, so ticks never pile up, and none fires while disabled. The periods are
+// kept by the main thread's event loop (a precise Qt timer), which sleeps between ticks: no
+// thread of its own, and no wake-up at all while disabled. Needs a running Qt event loop on
+// the thread that created it.
 class TPzCustomThreadTimer : public rtl::TPzComponent {
 public:
     TPzCustomThreadTimer();
@@ -23,20 +27,26 @@ public:
     void SetAllowZero(bool allow);
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    uint32_t Interval() const;
+    uint32_t Interval() const { return interval_; }
     void SetInterval(uint32_t milliseconds);
-    TThreadPriority ThreadPriority() const;
-    void SetThreadPriority(TThreadPriority priority);
+    // Kept for the published properties; the ticks run on the main thread at its priority.
+    TThreadPriority ThreadPriority() const { return priority_; }
+    void SetThreadPriority(TThreadPriority priority) { priority_ = priority; }
 
     std::function<void(TPzCustomThreadTimer* sender)> OnTimer;
 
 private:
-    struct Worker;
-    void UpdateRunning();
+    void Fire();
+    // Starts a new period when enabled and the interval allows ticking, else stops.
+    void Restart();
 
     bool allowZero_ = false;
     bool enabled_ = false;
-    std::shared_ptr<Worker> worker_;
+    uint32_t interval_ = 1000;
+    TThreadPriority priority_ = TThreadPriority::Normal;
+    bool ticking_ = false;               // inside OnTimer
+    std::shared_ptr<bool> alive_;        // false once destroyed, seen by a tick in progress
+    std::unique_ptr<QTimer> period_;
 };
 
 class TPzThreadTimer : public TPzCustomThreadTimer {

@@ -8,15 +8,10 @@
 
 namespace sound {
 
-TPzMediaPlayer::TPzMediaPlayer()
-{
-    loopTimer_.SetInterval(10);
-    loopTimer_.OnTimer = [this](services::TPzCustomThreadTimer*) { LoopCheck(); };
-}
+TPzMediaPlayer::TPzMediaPlayer() = default;
 
 TPzMediaPlayer::~TPzMediaPlayer()
 {
-    loopTimer_.SetEnabled(false);
     OnFinished = nullptr;
     device_.reset();
 }
@@ -28,12 +23,6 @@ void TPzMediaPlayer::SetFilename(const std::string& name)
         CreateDevice();
         Open();
     }
-}
-
-void TPzMediaPlayer::SetContinue(bool value)
-{
-    continue_ = value;
-    loopTimer_.SetEnabled(value);
 }
 
 bool TPzMediaPlayer::HasPositionAndLength() const
@@ -167,12 +156,6 @@ void TPzMediaPlayer::Finished()
 {
     if (OnFinished)
         OnFinished(this);
-}
-
-void TPzMediaPlayer::LoopCheck()
-{
-    if (isOpen_ && HasPositionAndLength() && Length() > 0 && Position() == Length())
-        device_->Seek(0);
 }
 
 } // namespace sound

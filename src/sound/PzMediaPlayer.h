@@ -1,6 +1,5 @@
 #pragma once
 
-#include "services/PzThreadTimer.h"
 #include "sound/SoundDevice.h"
 
 #include <QObject>
@@ -16,7 +15,8 @@ namespace sound {
 enum class TSoundFormat : uint8_t { sfUnknown = 0, sfWAV = 1, sfMIDI = 2, sfMP3 = 3, sfWMA = 4 };
 
 // Plays one sound file through the audio back end: MIDI through FluidSynth, everything else
-// through Qt Multimedia. Loops when Continue is set. Without an audio output, or with a file
+// through Qt Multimedia. Loops when Continue is set, restarting on the device's end
+// notification; nothing polls while a sound plays. Without an audio output, or with a file
 // the back end cannot decode, it stays closed and silent; every call still returns at once.
 class TPzMediaPlayer : public QObject {
 public:
@@ -30,9 +30,11 @@ public:
     TSoundFormat SoundFormat() const { return format_; }
     void SetSoundFormat(TSoundFormat format) { format_ = format; }
     bool Continue() const { return continue_; }
-    void SetContinue(bool value);
+    void SetContinue(bool value) { continue_ = value; }
     bool isPlaying() const { return isPlaying_; }
     bool isOpen() const { return isOpen_; }
+    // Set by Play, cleared by Stop: a playback was asked for, heard or not.
+    bool PlayRequested() const { return playRequested_; }
     // The device's values for MIDI (ticks), MP3 and WMA (milliseconds); 0 for other formats.
     int64_t Position() const;
     int64_t Length() const;
@@ -53,7 +55,6 @@ private:
     // device's mode as it is then. Several changes before that make one notification.
     void PostNotify();
     void Notify();
-    void LoopCheck();
     void Finished();
 
     QObject* parent_ = nullptr; // not owned
@@ -65,7 +66,6 @@ private:
     bool playRequested_ = false;
     bool notifyPending_ = false;
     std::unique_ptr<TSoundDevice> device_;
-    services::TPzThreadTimer loopTimer_;
 };
 
 } // namespace sound

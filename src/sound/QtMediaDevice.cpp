@@ -1,10 +1,8 @@
 #include "sound/QtMediaDevice.h"
 
-#include <QUrl>
-
 namespace sound {
 
-TQtMediaDevice::TQtMediaDevice(const QString& fileName)
+TQtMediaDevice::TQtMediaDevice(const QString& fileName) : source_(QUrl::fromLocalFile(fileName))
 {
     player_.setAudioOutput(&output_);
     QObject::connect(&player_, &QMediaPlayer::playbackStateChanged, &player_,
@@ -20,7 +18,7 @@ TQtMediaDevice::TQtMediaDevice(const QString& fileName)
             SetMode(TDeviceMode::NotReady);
         }
     });
-    player_.setSource(QUrl::fromLocalFile(fileName));
+    player_.setSource(source_);
 }
 
 TQtMediaDevice::~TQtMediaDevice()
@@ -40,10 +38,21 @@ void TQtMediaDevice::StateChanged(QMediaPlayer::PlaybackState state)
     }
 }
 
+void TQtMediaDevice::Reload()
+{
+    player_.setSource(QUrl());
+    player_.setSource(source_);
+    fresh_ = true;
+}
+
 void TQtMediaDevice::Play()
 {
-    if (!broken_)
-        player_.play();
+    if (broken_ || player_.playbackState() == QMediaPlayer::PlayingState)
+        return;
+    if (player_.playbackState() == QMediaPlayer::StoppedState && !fresh_)
+        Reload();
+    fresh_ = false;
+    player_.play();
 }
 
 void TQtMediaDevice::Stop()
@@ -65,7 +74,9 @@ void TQtMediaDevice::Resume()
 
 void TQtMediaDevice::Seek(int64_t position)
 {
-    player_.setPosition(position);
+    // Stopped, the next Play starts from the beginning anyway.
+    if (player_.playbackState() != QMediaPlayer::StoppedState)
+        player_.setPosition(position);
 }
 
 int64_t TQtMediaDevice::Position() const

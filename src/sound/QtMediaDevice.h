@@ -5,6 +5,7 @@
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QString>
+#include <QUrl>
 
 namespace sound {
 
@@ -25,9 +26,15 @@ public:
 
 private:
     void StateChanged(QMediaPlayer::PlaybackState state);
+    // Opens the file afresh: Qt 6.4's FFmpeg back end, told to play again after a stop or the
+    // end, often reports the end at once and plays nothing (or gets stuck playing); a freshly
+    // opened source always plays from the start. Opening a local file takes a millisecond.
+    void Reload();
 
+    QUrl source_;
     QAudioOutput output_;
     QMediaPlayer player_;
+    bool fresh_ = true;   // the source is opened and has not been played since
     bool broken_ = false; // the file could not be decoded; stays silent
 };
 

@@ -45,6 +45,8 @@ public:
         TPzCustomGamesApplication::HandleCommand(command, p, q);
     }
 
+    void WantTick(bool wanted) { SetTickWanted(wanted); }
+
     std::vector<std::tuple<uint32_t, int32_t, int32_t>> commands;
     bool shiftX = false;
 };
@@ -70,7 +72,7 @@ public:
     }
 };
 
-TEST(ApplicationFramework, RunStateChangesSendOneCommandEachAndTheTickRunsOnlyWhileRunning)
+TEST(ApplicationFramework, RunStateChangesSendOneCommandEachAndTheTickRunsOnlyWhileRunningAndWanted)
 {
     TestApplication app;
     const auto stateCommands = [&] {
@@ -84,6 +86,8 @@ TEST(ApplicationFramework, RunStateChangesSendOneCommandEachAndTheTickRunsOnlyWh
     app.SetOwnerWindow(&owner);
 
     app.Run();
+    EXPECT_FALSE(app.TickTimer().Enabled()) << "nothing wants the tick yet";
+    app.WantTick(true);
     EXPECT_TRUE(app.TickTimer().Enabled());
     app.Run();
     app.Pause();
@@ -91,6 +95,9 @@ TEST(ApplicationFramework, RunStateChangesSendOneCommandEachAndTheTickRunsOnlyWh
     app.Pause();
     app.Resume();
     EXPECT_TRUE(app.TickTimer().Enabled());
+    app.WantTick(false);
+    EXPECT_FALSE(app.TickTimer().Enabled());
+    app.WantTick(true);
     app.Stop();
     EXPECT_FALSE(app.TickTimer().Enabled());
     app.Reset();

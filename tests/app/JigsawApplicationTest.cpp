@@ -5,6 +5,7 @@
 #include "engine/JigsawFile.h"
 #include "gui/PzGUIImage.h"
 #include "rtl/MemoryStream.h"
+#include "services/PzThreadTimer.h"
 #include "skins/PzBitmap.h"
 #include "sound/PzSoundEngine.h"
 
@@ -206,7 +207,7 @@ TEST(JigsawApplication, ASavedGameRestoresPlacesTurnsJoinsAndTheClock)
     EXPECT_EQ(f.app.GameTime(), 8);
 }
 
-TEST(JigsawApplication, TheFinishedSoundIsSwallowedOnceTheGameWasHelped)
+TEST(JigsawApplication, TheFinishedSoundPlaysOnceAndNotAtAllOnceTheGameWasHelped)
 {
     JigsawFixture f;
     f.Start(GradientPicture(320, 240), 0);
@@ -221,14 +222,15 @@ TEST(JigsawApplication, TheFinishedSoundIsSwallowedOnceTheGameWasHelped)
 
     f.app.AddCheats(2);
     f.app.SendCommand(gui::kCommandApplication, gui::kPlaySoundLooped, 107);
-    EXPECT_FALSE(finished->Looping());
+    EXPECT_FALSE(finished->Player()->PlayRequested());
     f.app.Reset();
     f.app.AddSound(107, wav, package::TPzSoundFormat::pzsfWAV);
     f.app.SoundEvents().PrepareAll();
     finished = f.app.SoundEvents().FindEvent(107);
     f.app.SendCommand(gui::kCommandApplication, gui::kPlaySoundLooped, 107);
-    EXPECT_TRUE(finished->Looping());
-    f.app.StopAllSounds();
+    EXPECT_TRUE(finished->Player()->PlayRequested());
+    EXPECT_FALSE(finished->Looping());
+    EXPECT_FALSE(finished->Player()->Continue());
 }
 
 TEST(JigsawApplication, TheFullGhostEqualsTheCutPictureInsideThePieces)
@@ -318,25 +320,93 @@ TEST(JigsawApplication, ResetFreesEverythingOfOneGame)
     EXPECT_NE(f.app.Board(), nullptr);
 }
 
-TEST(JigsawApplication, TheCurtainCountdownsFollowThePointerAndTheTick)
+TEST(JigsawApplication, TheCurtainCountdownsFollowThePointerAndTheTickRunsOnlyWhileOneCounts)
 {
     JigsawFixture f;
     int shows = 0, hides = 0;
     f.app.Curtain().OnShow = [&] { ++shows; };
     f.app.Curtain().OnHide = [&] { ++hides; };
     f.Start(GradientPicture(320, 240), 0);
+    EXPECT_FALSE(f.app.TickTimer().Enabled()) << "a game nothing animates does not tick";
     f.app.SendCommand(gui::kCommandPointerMoved, 100, 10);
+    EXPECT_TRUE(f.app.TickTimer().Enabled());
     for (int i = 0; i < 49; ++i)
         f.app.Tick();
     EXPECT_EQ(shows, 0);
     f.app.Tick();
     EXPECT_EQ(shows, 1);
     EXPECT_TRUE(f.app.Curtain().ToolbarShown());
+    EXPECT_FALSE(f.app.TickTimer().Enabled());
     f.app.SendCommand(gui::kCommandPointerMoved, 100, 200);
+    EXPECT_TRUE(f.app.TickTimer().Enabled());
+    f.app.Pause();
+    EXPECT_FALSE(f.app.TickTimer().Enabled());
+    f.app.Resume();
+    EXPECT_TRUE(f.app.TickTimer().Enabled());
     for (int i = 0; i < 50; ++i)
         f.app.Tick();
     EXPECT_EQ(hides, 1);
     EXPECT_FALSE(f.app.Curtain().ToolbarShown());
+    EXPECT_FALSE(f.app.TickTimer().Enabled());
 }
 
 } // namespace
+
+TEST(JigsawApplication, TheTableFollowsTheClientAreaAndALargeCutStartsAtFit)
+{
+    JigsawFixture f;
+    f.Start(GradientPicture(640, 480), 2);
+    gui::TPzJigsawBoard& board = *f.app.Board();
+    EXPECT_TRUE(board.View().IsIdentityScale());
+    const auto allOn = [&](int width, int height) {
+        for (const engine::TPiece& p : board.Pieces())
+            if (p.X < 0 || p.Y < 0 || p.X + p.RotatedWidth(p.Rotation) > width || p.Y + p.RotatedHeight(p.Rotation) > height)
+                return false;
+        return true;
+    };
+    // The paint box reports its new size; the back buffer, the board and its table follow and
+    // no piece is left outside.
+    for (const graphics::TPoint size : {graphics::TPoint{400, 300}, graphics::TPoint{1000, 700}}) {
+        SCOPED_TRACE(size.X);
+        f.app.ClientArea()->Fire("OnResize", {size.X, size.Y});
+        EXPECT_EQ(f.app.ClientArea()->Buffer().Width(), size.X);
+        EXPECT_EQ(board.Width(), size.X);
+        EXPECT_EQ(board.View().VisibleTable(), (graphics::TRect{0, 0, size.X, size.Y}));
+        EXPECT_TRUE(allOn(size.X, size.Y));
+    }
+    // The wheel zooms about the pointer and the middle button pans, through the client area.
+    platform::TInputEvent wheel;
+    wheel.X = 700;
+    wheel.Y = 500;
+    wheel.Wheel = 1;
+    f.app.ClientArea()->Fire("OnMouseWheel", wheel);
+    EXPECT_DOUBLE_EQ(board.View().Zoom(), 1.25);
+    const graphics::TRect seen = board.View().VisibleTable();
+    platform::TInputEvent press;
+    press.X = 700;
+    press.Y = 500;
+    press.Button = platform::TMouseButton::Middle;
+    f.app.ClientArea()->Fire("OnMouseDown", press);
+    platform::TInputEvent move = press;
+    move.X = 750;
+    move.Held = platform::hbMiddle;
+    f.app.ClientArea()->Fire("OnMouseMove", move);
+    f.app.ClientArea()->Fire("OnMouseUp", move);
+    EXPECT_EQ(board.View().VisibleTable(), seen.Offset(-40, 0));
+
+    // A cut that needs more room than the play area: a table of its own, all of it in sight.
+    JigsawFixture large;
+    large.Start(GradientPicture(1024, 768), 5);
+    const gui::TPzJigsawBoard& big = *large.app.Board();
+    const graphics::TRect table = big.View().VisibleTable();
+    EXPECT_LT(big.View().Zoom(), 1.0);
+    EXPECT_GT(table.Width(), apptest::kAreaWidth);
+    EXPECT_GT(table.Height(), apptest::kAreaHeight);
+    bool beyondArea = false;
+    for (const engine::TPiece& p : big.Pieces()) {
+        EXPECT_LT(p.X, table.Right);
+        EXPECT_LT(p.Y, table.Bottom);
+        beyondArea |= p.X > apptest::kAreaWidth || p.Y > apptest::kAreaHeight;
+    }
+    EXPECT_TRUE(beyondArea); // scattered over the whole table
+}

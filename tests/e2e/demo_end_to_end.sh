@@ -10,9 +10,11 @@ mkdir -p "$out"
 export HOME="$out/home" TMPDIR="$out/tmp"
 mkdir -p "$HOME" "$TMPDIR"
 
-display=":$((90 + RANDOM % 400))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
 xvfb=$!
+for _ in $(seq 100); do [[ -s "$out/display" ]] && break; sleep 0.1; done
+display=":$(<"$out/display")"
 player=""
 cleanup() {
   [[ -n "$player" ]] && kill "$player" 2>/dev/null || true
@@ -22,7 +24,6 @@ trap cleanup EXIT
 export DISPLAY="$display"
 # A real window on that server, whatever the other tests run on.
 export QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
 
 "$game" >"$out/game.log" 2>&1 &
 player=$!

@@ -153,6 +153,29 @@ TEST(Cut, EveryBandIsReachableWithTheLibrary)
     }
 }
 
+TEST(Cut, AnyPieceCountComesWithinATenthInPiecesOfPlayableSize)
+{
+    TPzJigsawPieceCollection c;
+    c.SetTemplates(ClassesOnly(TTemplateGenerator::DefaultSizeClasses()));
+    const std::pair<int, int> sizes[] = {{640, 480}, {1920, 1080}, {6000, 4000}, {4000, 1000}, {1000, 3000}, {300, 300}};
+    for (auto [w, h] : sizes) {
+        c.SourcePicture().SetSize(w, h); // only the size matters here
+        for (const int n : {12, 100, 500, 1000, 2000, 5000}) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << ", " << n << " pieces");
+            c.PrepareCutForPieces(n);
+            const int pieces = c.ColumnCount() * c.RowCount();
+            EXPECT_LE(std::abs(pieces - n) * 10, n) << pieces;
+            const int cellW = c.CutWidth() / c.ColumnCount(), cellH = c.CutHeight() / c.RowCount();
+            EXPECT_GE(std::min(cellW, cellH), 36);
+            EXPECT_LE(double(c.CutWidth()) * c.CutHeight(), 1.3 * TPzJigsawPieceCollection::kMaxCutPixels);
+            // The picture keeps its proportions within a fifth.
+            const double stretch = (double(c.CutWidth()) / c.CutHeight()) / (double(w) / h);
+            EXPECT_NEAR(stretch, 1.0, 0.2);
+        }
+    }
+    EXPECT_THROW(c.PrepareCutForPieces(0), engine::ECutError);
+}
+
 TEST(Cut, EdgesShareTemplatesOfTheRightKindAndClass)
 {
     services::StandardFunc().RandomSource().SetSeed(42);

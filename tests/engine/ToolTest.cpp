@@ -117,6 +117,22 @@ TEST_F(ToolTest, CutDescribesWritesAndSavesThePieces)
     }
 }
 
+TEST_F(ToolTest, CutGivesTheAskedPieceCountWithinATenth)
+{
+    for (const int n : {12, 150}) {
+        SCOPED_TRACE(n);
+        const ToolRun run = Tool({QStringLiteral("cut"), picture, QStringLiteral("--templates"), library,
+                                  QStringLiteral("--pieces"), QString::number(n), QStringLiteral("--seed"),
+                                  QStringLiteral("3"), QStringLiteral("--rotation"), QStringLiteral("--json")});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QJsonObject cut = QJsonDocument::fromJson(run.out).object();
+        const int pieces = cut[QStringLiteral("pieces")].toArray().size();
+        EXPECT_EQ(pieces, cut[QStringLiteral("columns")].toInt() * cut[QStringLiteral("rows")].toInt());
+        EXPECT_LE(std::abs(pieces - n) * 10, n) << pieces;
+    }
+    EXPECT_EQ(Tool({QStringLiteral("cut"), picture, QStringLiteral("--pieces"), QStringLiteral("0")}).exitCode, 2);
+}
+
 TEST_F(ToolTest, CutReportsBadInput)
 {
     EXPECT_EQ(Tool({QStringLiteral("cut")}).exitCode, 2);
@@ -146,4 +162,35 @@ TEST_F(ToolTest, CutReportsBadInput)
     const ToolRun cut = Tool({QStringLiteral("cut"), scans, QStringLiteral("--templates"), library});
     EXPECT_EQ(cut.exitCode, 1);
     EXPECT_TRUE(cut.err.contains("scans.jpg: JPEG error: the picture has more than 100 scans")) << cut.err.toStdString();
+}
+
+TEST(ToolCommandLine, EveryCommandAnswersHelpAndTheToolPrintsOnlyItsOwnMessages)
+{
+    // As root without a login session: the toolkit would note the missing runtime folder.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const ToolRun list = Tool({QStringLiteral("--help")});
+    ASSERT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.err, QByteArray());
+    // The command names are the first words of the usage lines under "Commands:".
+    QStringList names;
+    for (const QByteArray& line : list.out.split('\n'))
+        if (line.startsWith("  ") && !line.startsWith("   ") && !line.trimmed().startsWith("--"))
+            names << QString::fromUtf8(line.trimmed().split(' ').first());
+    ASSERT_TRUE(names.contains(QStringLiteral("templates"))) << list.out.toStdString();
+    ASSERT_TRUE(names.contains(QStringLiteral("inspect"))) << list.out.toStdString();
+    for (const QString& name : names) {
+        for (const QString& help : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+            const ToolRun run = Tool({name, help});
+            EXPECT_EQ(run.exitCode, 0) << name.toStdString() << " " << help.toStdString();
+            EXPECT_TRUE(run.out.startsWith("Usage: jigsaw-tool " + name.toUtf8() + " ")) << run.out.toStdString();
+            EXPECT_EQ(run.err, QByteArray()) << name.toStdString();
+        }
+    }
+    QTemporaryDir dir;
+    const ToolRun made = Tool({QStringLiteral("templates"), dir.filePath(QStringLiteral("all.pzkt"))});
+    EXPECT_EQ(made.exitCode, 0);
+    EXPECT_EQ(made.err, QByteArray());
+    if (!runtime.isNull())
+        qputenv("XDG_RUNTIME_DIR", runtime);
 }

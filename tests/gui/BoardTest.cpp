@@ -628,3 +628,124 @@ TEST_F(BoardTest, HeldPieceCastsItsShadowAndSelectedPiecesShowHalfTransparent)
     Mouse(130, 135, mkUp);
     EXPECT_EQ(SurfacePixel(152, 140), kBackground);
 }
+
+TEST_F(BoardTest, AtHalfZoomPiecesAreHitDrawnDraggedAndSnappedInTablePixels)
+{
+    const TGridSpec g{.Columns = 2, .Rows = 1, .CellWidth = 40, .CellHeight = 30, .Knob = 10};
+    TPieces pieces = boardtest::MakePieces(g);
+    Place(pieces.At(0, 0), 200, 200);
+    Place(pieces.At(0, 1), 501, 402);
+    MakeBoard(pieces, g);
+    // A table twice the control's size, all of it in sight.
+    board_->SetMinTableSize(2 * kBoardWidth, 2 * kBoardHeight);
+    board_->ZoomToFit();
+    EXPECT_DOUBLE_EQ(board_->View().Zoom(), 0.5);
+    Repaint();
+    // The middle of (1, 0) shows its colour at half its table position.
+    EXPECT_EQ(SurfacePixel(261, 208), boardtest::CellColor(1, 0));
+    EXPECT_EQ(SurfacePixel(60, 60), kBackground);
+
+    // Dragged by control pixels, it moves twice as far on the table and snaps beside (0, 0)
+    // from 4 and 2 table pixels away.
+    Drag({261, 208}, {261 - 131, 208 - 100});
+    EXPECT_EQ(Pos(1, 0), (TPoint{235, 200}));
+    EXPECT_TRUE(Piece(1, 0).Joined);
+    EXPECT_EQ(sink_.Count(kPlaySoundOnce, 102), 1);
+}
+
+TEST_F(BoardTest, WheelKeysAndDragsZoomAndPanTheTable)
+{
+    const TGridSpec g{.Columns = 2, .Rows = 1, .CellWidth = 40, .CellHeight = 30, .Knob = 10};
+    TPieces pieces = boardtest::MakePieces(g);
+    Place(pieces.At(0, 0), 100, 100);
+    Place(pieces.At(0, 1), 600, 500);
+    MakeBoard(pieces, g);
+    board_->SetMinTableSize(2 * kBoardWidth, 2 * kBoardHeight);
+    board_->ZoomToFit();
+    board_->SetFocus(); // keys go to the focused control
+
+    // The wheel zooms about the pointer: the piece under it stays under it.
+    const TPoint at{60, 60}; // (0, 0) at half size
+    EXPECT_EQ(board_->PieceAt(board_->View().ToTable(at.X, at.Y).X, board_->View().ToTable(at.X, at.Y).Y), &Piece(0, 0));
+    Mouse(at.X, at.Y, mkWheelUp);
+    Mouse(at.X, at.Y, mkWheelUp);
+    EXPECT_GT(board_->View().Zoom(), 0.75);
+    const TPoint under = board_->View().ToTable(at.X, at.Y);
+    EXPECT_EQ(board_->PieceAt(under.X, under.Y), &Piece(0, 0));
+
+    // Key 1 shows 100% about the middle of the control; the middle button pans.
+    root_->ProcessKey('1', kkChar, 0);
+    EXPECT_TRUE(board_->View().IsIdentityScale());
+    const graphics::TRect seen = board_->View().VisibleTable();
+    Mouse(200, 150, mkDown, 0, mbMiddle);
+    Mouse(150, 120, mkMove, 0, mbMiddle);
+    Mouse(150, 120, mkUp, 0, mbMiddle);
+    EXPECT_EQ(board_->View().VisibleTable(), seen.Offset(50, 30));
+    // Space held turns a left drag into a pan, and only while it is held.
+    Key(32);
+    Mouse(150, 120, mkDown);
+    Mouse(170, 130, mkMove);
+    Mouse(170, 130, mkUp);
+    EXPECT_EQ(board_->View().VisibleTable(), seen.Offset(30, 20));
+    root_->ProcessKey(32, kkUp, 0);
+    Drag({150, 120}, {170, 130});
+    EXPECT_EQ(board_->View().VisibleTable(), seen.Offset(30, 20));
+    // An arrow pans by a tenth of the control; key 0 fits the whole table again.
+    Key(39);
+    EXPECT_EQ(board_->View().VisibleTable(), seen.Offset(70, 20));
+    root_->ProcessKey('0', kkChar, 0);
+    EXPECT_DOUBLE_EQ(board_->View().Zoom(), 0.5);
+    EXPECT_EQ(Pos(0, 0), (TPoint{100, 100})); // the view moved, the pieces did not
+}
+
+TEST_F(BoardTest, ShrinkingAndGrowingTheControlKeepsEveryPieceOnTheTable)
+{
+    const TGridSpec g{.Columns = 3, .Rows = 3, .CellWidth = 40, .CellHeight = 30, .Knob = 10};
+    TPieces pieces = boardtest::MakePieces(g);
+    rtl::TRandom random(5);
+    for (TPiece& p : pieces)
+        Place(p, random.Next(kBoardWidth - p.Width), random.Next(kBoardHeight - p.Height));
+    Place(pieces.At(2, 1), 300, 250, true); // a joined pair in the corner: (1, 2) and (2, 2)
+    Place(pieces.At(2, 2), 340, 250, true);
+    MakeBoard(pieces, g);
+    const auto allInside = [&](int width, int height) {
+        for (const TPiece& p : board_->Pieces())
+            if (p.X < 0 || p.Y < 0 || p.X + p.RotatedWidth(p.Rotation) > width ||
+                p.Y + p.RotatedHeight(p.Rotation) > height)
+                return false;
+        return true;
+    };
+    for (const TPoint size : {TPoint{200, 150}, TPoint{120, 100}, TPoint{640, 480}}) {
+        SCOPED_TRACE(testing::Message() << size.X << " x " << size.Y);
+        board_->SetSize(size.X, size.Y);
+        board_->BringPiecesInside();
+        EXPECT_TRUE(allInside(size.X, size.Y));
+        EXPECT_EQ(board_->View().VisibleTable(), (graphics::TRect{0, 0, size.X, size.Y}));
+    }
+    // The pair moved as one.
+    EXPECT_EQ(Pos(2, 2).X - Pos(1, 2).X, 40);
+    EXPECT_EQ(Pos(2, 2).Y, Pos(1, 2).Y);
+}
+
+TEST_F(BoardTest, AQuarterTurnAtHalfZoomTurnsAboutTheTablePointUnderThePointer)
+{
+    const TGridSpec g{.Columns = 1, .Rows = 1, .CellWidth = 60, .CellHeight = 80};
+    TPieces pieces = boardtest::MakePieces(g);
+    Place(pieces.At(0, 0), 100, 100);
+    MakeBoard(pieces, g);
+    board_->SetMinTableSize(2 * kBoardWidth, 2 * kBoardHeight);
+    board_->ZoomToFit();
+    const TPoint click{65, 70}, pivot = board_->View().ToTable(click.X, click.Y);
+    EXPECT_EQ(pivot, (TPoint{131, 141}));
+    Mouse(click.X, click.Y, mkDown, 0, mbOther);
+    Mouse(click.X, click.Y, mkUp, 0, mbOther);
+    ASSERT_TRUE(Piece(0, 0).Rotating);
+    // Drawn turned and halved, the point under the pointer stays under it.
+    EXPECT_EQ(SurfacePixel(click.X, click.Y), boardtest::CellColor(0, 0));
+    for (int i = 0; i < 8; ++i) {
+        Tick();
+        Repaint();
+    }
+    EXPECT_FALSE(Piece(0, 0).Rotating);
+    EXPECT_EQ(Pos(0, 0), (TPoint{pivot.X + pivot.Y - 180, pivot.Y - pivot.X + 100}));
+}

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPaintEvent>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -135,4 +136,37 @@ TEST(PaintBox, OutlivesOrFollowsItsWidget)
     surface->Invalidate(); // harmless
     EXPECT_EQ(VirtualKeyOf(Qt::Key_F5), 116);
     EXPECT_EQ(VirtualKeyOf(Qt::Key_Down), 40);
+}
+
+TEST(PaintBox, ReportsItsNewSizeAndWholeWheelNotches)
+{
+    Fixture f;
+    std::vector<std::pair<int, int>> sizes;
+    std::vector<int> notches;
+    TInputEvent lastWheel;
+    *f.surface->Handler("OnResize") = [&](const TInputEvent& e) { sizes.emplace_back(e.X, e.Y); };
+    *f.surface->Handler("OnMouseWheel") = [&](const TInputEvent& e) {
+        notches.push_back(e.Wheel);
+        lastWheel = e;
+    };
+    f.surface->SetAlign(TAlign::Client);
+    f.parent.resize(320, 240);
+    QApplication::processEvents();
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.back(), std::make_pair(320, 240));
+
+    // Half notches add up; a fast turn reports several at once.
+    const auto wheel = [&](int delta) {
+        QWheelEvent event(QPointF(30, 40), f.box->mapToGlobal(QPointF(30, 40)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f.box, &event);
+    };
+    wheel(60);
+    EXPECT_TRUE(notches.empty());
+    wheel(60);
+    wheel(-240);
+    EXPECT_EQ(notches, (std::vector<int>{1, -2}));
+    EXPECT_EQ(lastWheel.X, 30);
+    EXPECT_EQ(lastWheel.Y, 40);
+    EXPECT_EQ(lastWheel.Shift, ssCtrl);
 }

@@ -115,6 +115,31 @@ TEST_P(Playback, LoopsUntilStoppedFiringFinishedAtEachEnd)
     EXPECT_FALSE(player->isPlaying());
 }
 
+// Presses in quick succession, as a player picks pieces up: each play starts while the one
+// before is in its quiet tail or just over, and every one of them must be heard.
+TEST_P(Playback, EveryPlayOfAnEffectIsHeard)
+{
+    if (GetParam().format == TPzSoundFormat::pzsfMIDI)
+        GTEST_SKIP() << "a tone with a quiet tail is a WAV, MP3 or WMA effect";
+    // The WMA encoder loses the first 45 ms or so; 35 ms of tone are left.
+    const QByteArray wav = soundtest::ToneThenQuietWav(80, 200);
+    const QByteArray bytes = GetParam().format == TPzSoundFormat::pzsfWAV
+                                 ? wav
+                                 : soundtest::EncodeWithFfmpeg(wav, QString::fromLatin1(GetParam().name).toLower());
+    TPzMediaPlayer* player = Prepare(100, bytes);
+    ASSERT_TRUE(player->isOpen());
+    soundtest::SinkRecorder recorder;
+    ASSERT_TRUE(recorder.WaitUntilRecording());
+
+    constexpr int plays = 20;
+    for (int i = 0; i < plays; ++i) {
+        sounds.Play(100, 1);
+        PumpUntil([] { return false; }, i % 2 ? 150 : 300);
+    }
+    PumpUntil([] { return false; }, 800);
+    EXPECT_EQ(recorder.CountSounds(), plays);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, Playback,
                          ::testing::Values(Sample{"WAV", TPzSoundFormat::pzsfWAV, false},
                                            Sample{"MP3", TPzSoundFormat::pzsfMP3, true},

@@ -99,6 +99,30 @@ void PutU32BigEndian(QByteArray& out, uint32_t v)
     out.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
 }
 
+QByteArray ToneWav(int toneMs, int milliseconds, int frequency)
+{
+    constexpr int rate = 22050;
+    const int samples = rate * milliseconds / 1000;
+    const int toneSamples = rate * toneMs / 1000;
+    QByteArray wav("RIFF");
+    PutU32(wav, 36 + samples * 2);
+    wav.append("WAVEfmt ");
+    PutU32(wav, 16);
+    PutU16(wav, 1); // PCM
+    PutU16(wav, 1); // mono
+    PutU32(wav, rate);
+    PutU32(wav, rate * 2);
+    PutU16(wav, 2);
+    PutU16(wav, 16);
+    wav.append("data");
+    PutU32(wav, samples * 2);
+    for (int i = 0; i < samples; ++i) {
+        const double value = i < toneSamples ? 8000.0 * std::sin(2 * M_PI * frequency * i / rate) : 0.0;
+        PutU16(wav, uint16_t(int16_t(std::lround(value))));
+    }
+    return wav;
+}
+
 } // namespace
 
 QString StartSoundServer()
@@ -113,23 +137,12 @@ void UseNoSoundServer()
 
 QByteArray SineWav(int milliseconds, int frequency)
 {
-    constexpr int rate = 22050;
-    const int samples = rate * milliseconds / 1000;
-    QByteArray wav("RIFF");
-    PutU32(wav, 36 + samples * 2);
-    wav.append("WAVEfmt ");
-    PutU32(wav, 16);
-    PutU16(wav, 1); // PCM
-    PutU16(wav, 1); // mono
-    PutU32(wav, rate);
-    PutU32(wav, rate * 2);
-    PutU16(wav, 2);
-    PutU16(wav, 16);
-    wav.append("data");
-    PutU32(wav, samples * 2);
-    for (int i = 0; i < samples; ++i)
-        PutU16(wav, uint16_t(int16_t(std::lround(8000.0 * std::sin(2 * M_PI * frequency * i / rate)))));
-    return wav;
+    return ToneWav(milliseconds, milliseconds, frequency);
+}
+
+QByteArray ToneThenQuietWav(int toneMs, int milliseconds)
+{
+    return ToneWav(toneMs, milliseconds, 440);
 }
 
 QByteArray MidiTune(int notes)
@@ -149,6 +162,59 @@ QByteArray MidiTune(int notes)
     midi.append("MTrk");
     PutU32BigEndian(midi, uint32_t(track.size()));
     return midi + track;
+}
+
+SinkRecorder::SinkRecorder() : process_(std::make_unique<QProcess>())
+{
+    // The null sink of the private server is its default sink; its monitor hears everything
+    // played. Small fragments, so that samples arrive while the test runs.
+    process_->start(QStringLiteral("parec"),
+                    {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
+                     QStringLiteral("--format=s16le"), QStringLiteral("--rate=8000"), QStringLiteral("--channels=1"),
+                     QStringLiteral("--latency-msec=20")});
+}
+
+SinkRecorder::~SinkRecorder()
+{
+    process_->kill();
+    process_->waitForFinished(5000);
+}
+
+bool SinkRecorder::WaitUntilRecording()
+{
+    if (!process_->waitForStarted(10000))
+        return false;
+    return PumpUntil([&] { return !Samples().isEmpty() || process_->state() != QProcess::Running; }, 10000) &&
+           process_->state() == QProcess::Running;
+}
+
+const QByteArray& SinkRecorder::Samples()
+{
+    samples_ += process_->readAllStandardOutput();
+    return samples_;
+}
+
+int SinkRecorder::CountSounds(int gapMs)
+{
+    constexpr int rate = 8000, window = rate / 200; // 5 ms
+    constexpr double loud = 1000.0;                 // the test tones peak at 8000
+    const QByteArray& bytes = Samples();
+    const auto* samples = reinterpret_cast<const int16_t*>(bytes.constData());
+    const int count = static_cast<int>(bytes.size() / 2);
+    int sounds = 0, quietMs = gapMs;
+    for (int start = 0; start + window <= count; start += window) {
+        double energy = 0;
+        for (int i = start; i < start + window; ++i)
+            energy += double(samples[i]) * samples[i];
+        if (std::sqrt(energy / window) > loud) {
+            if (quietMs >= gapMs)
+                ++sounds;
+            quietMs = 0;
+        } else {
+            quietMs += 5;
+        }
+    }
+    return sounds;
 }
 
 bool FfmpegAvailable()

@@ -7,6 +7,9 @@
 #include <QThread>
 
 #include <cstdint>
+#include <memory>
+
+class QProcess;
 
 namespace soundtest {
 
@@ -31,8 +34,29 @@ QString StartSoundServer();
 // Points this process at a sound server that does not exist.
 void UseNoSoundServer();
 
+// Records what the private sound server's null sink plays, from its monitor, as 8 kHz mono
+// samples. Recording starts when the object is made; Samples() takes what has arrived.
+class SinkRecorder {
+public:
+    SinkRecorder();
+    ~SinkRecorder();
+    // False when the recorder could not start or has not delivered any sound data yet.
+    bool WaitUntilRecording();
+    const QByteArray& Samples();
+    // The number of separate sounds heard: runs of 5 ms windows louder than the threshold,
+    // separated by at least `gapMs` of quiet.
+    int CountSounds(int gapMs = 20);
+
+private:
+    std::unique_ptr<QProcess> process_;
+    QByteArray samples_;
+};
+
 // A mono 16-bit PCM WAV file holding a sine tone.
 QByteArray SineWav(int milliseconds, int frequency = 440);
+// A WAV file like an effect with a long quiet tail: `toneMs` of sine tone, then silence up to
+// `milliseconds`.
+QByteArray ToneThenQuietWav(int toneMs, int milliseconds);
 // A format 0 MIDI file: a program change and `notes` quarter notes at 120 beats a minute, 96
 // ticks a quarter note, so its length is notes * 96 ticks and notes / 2 seconds.
 QByteArray MidiTune(int notes);

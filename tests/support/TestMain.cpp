@@ -18,10 +18,6 @@ int main(int argc, char** argv)
 {
     // Keeps tests away from the user's own settings and documents.
     QStandardPaths::setTestModeEnabled(true);
-#if defined(JIGSAW_TEST_WIDGETS)
-    // As the player prepares itself for page windows, which share OpenGL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-#endif
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -26,6 +26,7 @@ struct TCutArgs {
     std::string picture;
     std::string templates;
     int band = 3;
+    int pieces = 0;
     std::optional<uint32_t> seed;
     bool rotation = false;
     int areaWidth = 1280;
@@ -46,6 +47,8 @@ TCutArgs Parse(const std::vector<std::string>& args)
             a.templates = OptionValue(args, i);
         else if (arg == "--band")
             a.band = static_cast<int>(ParseNumber(OptionValue(args, i), arg, 0, 5));
+        else if (arg == "--pieces")
+            a.pieces = static_cast<int>(ParseNumber(OptionValue(args, i), arg, 1, 65535));
         else if (arg == "--seed")
             a.seed = ParseSeed(OptionValue(args, i), arg);
         else if (arg == "--rotation")
@@ -154,7 +157,7 @@ int RunCut(const std::vector<std::string>& args)
 {
     const TCutArgs a = Parse(args);
     const std::unique_ptr<TGameCut> cut =
-        CutAsGame({a.picture, a.templates, a.band, a.seed, a.areaWidth, a.areaHeight, a.rotation});
+        CutAsGame({a.picture, a.templates, a.band, a.seed, a.areaWidth, a.areaHeight, a.rotation, a.pieces});
     const engine::TPzJigsawPieceCollection& collection = cut->collection;
     const TPieces& pieces = cut->pieces;
 
@@ -188,7 +191,7 @@ int RunCut(const std::vector<std::string>& args)
 
 const RegisterToolCommand reg{
     {"cut",
-     "cut PICTURE [--templates FILE] [--band 0..5] [--seed N] [--rotation] [--area WxH] [--json] [--png DIR] "
+     "cut PICTURE [--templates FILE] [--band 0..5 | --pieces N] [--seed N] [--rotation] [--area WxH] [--json] [--png DIR] "
      "[--sheet OUT.png] [--assembled OUT.png] [--save-game OUT.jsw]",
      "Cuts a picture into pieces as the game does and writes them as JSON, PNGs or a saved game.", RunCut}};
 
