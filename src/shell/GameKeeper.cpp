@@ -61,18 +61,21 @@ void TGameKeeper::Begin(std::string key)
 {
     timer_.stop();
     key_ = std::move(key);
+    touched_ = false;
 }
 
 void TGameKeeper::Changed()
 {
-    if (!key_.empty())
-        timer_.start();
+    if (key_.empty())
+        return;
+    touched_ = true;
+    timer_.start();
 }
 
 void TGameKeeper::KeepNow()
 {
     timer_.stop();
-    if (key_.empty())
+    if (key_.empty() || !touched_)
         return;
     const std::unique_ptr<engine::TJigsawFile> game = snapshot_();
     if (!game)

@@ -53,6 +53,9 @@ private:
     package::TKeptGames games_;
     TSnapshot snapshot_;
     std::string key_;
+    // The player moved a piece of this game: a game nobody touched (one started behind a
+    // welcome page) is not worth offering.
+    bool touched_ = false;
     QTimer timer_;
 };
 

@@ -84,7 +84,6 @@ TEST(GameState, TheWindowKeepsThePlayersSizeAcrossGamesAndRuns)
         ASSERT_EQ(window->Session().State(), TGameState::Playing);
         EXPECT_EQ(window->geometry(), chosen);
     }
-    ModalAnswers answers({Click(QStringLiteral("No"))}); // the game left behind is offered
     auto next = Open({project});
     next->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(next.get()));

@@ -40,6 +40,13 @@ QStringList KeptFiles()
     return QDir(KeptFolder()).entryList({QStringLiteral("*.jsw")}, QDir::Files);
 }
 
+// Plays the game a moment, as the board reports a drop, and leaves it.
+void LeaveTouchedGame(const std::string& project)
+{
+    auto window = OpenGame(project);
+    window->Application().SendCommand(gui::kCommandPiecesMoved, 0, 0);
+}
+
 std::pair<int, int> FirstPiece(shell::TfrmMain& window)
 {
     const engine::TPiece& piece = window.Application().Board()->Pieces().At(0, 0);
@@ -76,14 +83,17 @@ TEST(KeptGame, TheGameLeftIsContinuedOnYesAndDroppedOnNoOrWhenWon)
         window->Session().Apply(shell::TGameEvent::Win);
         EXPECT_TRUE(KeptFiles().isEmpty());
     }
-    // The won game was not kept again as the window closed: no question.
+    // The won game was not kept again as the window closed: no question; a game nobody
+    // touched is not kept either.
     {
         ModalAnswers answers({Click(QStringLiteral("No"))});
         auto window = OpenGame(project);
         EXPECT_FALSE(answers.AllAnswered()) << answers.Seen();
         ASSERT_EQ(window->Application().RunState(), app::rsRunning);
     }
-    ASSERT_EQ(KeptFiles().size(), 1); // the game just left
+    ASSERT_TRUE(KeptFiles().isEmpty());
+    LeaveTouchedGame(project);
+    ASSERT_EQ(KeptFiles().size(), 1); // kept as the window closed
     {
         ModalAnswers answers({Click(QStringLiteral("No"))});
         auto window = OpenGame(project);
@@ -97,7 +107,7 @@ TEST(KeptGame, ADamagedKeptGameIsReportedOnceAndANewGameStarts)
 {
     ShellEnvironment env;
     const std::string project = env.WriteProject(nullptr);
-    OpenGame(project).reset(); // leaves its game kept
+    LeaveTouchedGame(project);
     const QStringList kept = KeptFiles();
     ASSERT_EQ(kept.size(), 1);
     {
