@@ -133,6 +133,11 @@ void TPzCustomJigsawApplication::HandleCommand(uint32_t command, int32_t& p, int
         SetTickWanted(curtain_.Counting());
         return;
     }
+    if (command == gui::kCommandPiecesMoved) {
+        if (OnPiecesMoved)
+            OnPiecesMoved(this);
+        return;
+    }
     if (command == gui::kCommandApplication && p == gui::kPlaySoundLooped && q == kFinishedSound) {
         // A puzzle finished with help does not earn the fanfare.
         if (cheatCount_ > 0)

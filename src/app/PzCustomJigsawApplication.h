@@ -43,6 +43,8 @@ public:
     TNotifyEvent OnTimeOut;
     // Called every second while the board plays.
     TNotifyEvent OnClock;
+    // Called when the board's pieces were dropped or turned.
+    TNotifyEvent OnPiecesMoved;
     // Handed to the board when it is made: its context menu request and its yes/no question.
     gui::TPzCustomJigsawBoard::TPopupMenuEvent OnBoardPopupMenu;
     std::function<bool(const std::string& question)> OnBoardConfirm;

@@ -14,6 +14,8 @@ public:
 // The command channel's codes: 1024 carries a code and a value, 512 the pointer position.
 constexpr uint32_t kCommandApplication = 1024;
 constexpr uint32_t kCommandPointerMoved = 512;
+// The board's pieces were dropped or turned: the game changed and is worth keeping.
+constexpr uint32_t kCommandPiecesMoved = 2048;
 // Values of command 1024.
 constexpr int32_t kStopAllSounds = 0;
 constexpr int32_t kPlayMusic = 1;

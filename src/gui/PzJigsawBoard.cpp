@@ -360,6 +360,7 @@ void TPzCustomJigsawBoard::LayerMouseDown(TLayerButton button, uint8_t shift, in
             if (RotatingCount() == 1)
                 StartAnimation(kTurnInterval, [this] { TurnTick(true); });
             Send(kPlaySoundOnce, kSoundTurn);
+            SendCommand(kCommandPiecesMoved, 0, 0);
         }
     } else if ((shift & lsCtrl) && !won_) {
         hit->Selected = !hit->Selected;
@@ -532,6 +533,7 @@ void TPzCustomJigsawBoard::Drop()
     }
     const int snapped = SnapHeld();
     model_.Settle();
+    SendCommand(kCommandPiecesMoved, 0, 0);
     if (snapped > 0) {
         Send(kPlaySoundOnce, kSoundSnap);
         CheckWin();

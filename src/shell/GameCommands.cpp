@@ -9,6 +9,7 @@
 #include "gui/PzGR32GraphicEngine.h"
 #include "package/JigsawProject2.h"
 #include "rtl/SafeFile.h"
+#include "shell/GameKeeper.h"
 #include "shell/MainWindow.h"
 #include "shell/dialogs/FmHighScore.h"
 #include "shell/dialogs/FrmDifficulty.h"
@@ -62,16 +63,7 @@ void TGameSession::SaveGame()
     if (name.isEmpty())
         return;
     const QString file = QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".jsw") : name;
-    engine::TJigsawFile game;
-    game.Columns = board->Columns();
-    game.Rows = board->Rows();
-    game.Scale = 3.0f;
-    game.GameTime = application.GameTime();
-    game.PictureID = static_cast<int32_t>(pictureId_);
-    game.ProgramPath = QCoreApplication::applicationFilePath().toStdString();
-    game.SetPieces(&board->Pieces());
-    game.Difficulty = application.DifficultyClass();
-    game.Cheats = static_cast<uint16_t>(application.CheatCount());
+    engine::TJigsawFile game = GameOnBoard(application, pictureId_);
     try {
         game.Save(file.toStdString());
     } catch (const rtl::EWriteError&) {

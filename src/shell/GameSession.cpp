@@ -14,6 +14,7 @@
 #include "services/PzFunc.h"
 #include "services/PzThreadTimer.h"
 #include "shell/CoverWatch.h"
+#include "shell/GameKeeper.h"
 #include "shell/MainWindow.h"
 #include "shell/animation/PzBGVFormPlayer.h"
 #include "shell/dialogs/FmBestTopTen.h"
@@ -22,6 +23,7 @@
 #include "shell/dialogs/ModalResult.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLoggingCategory>
 #include <QImage>
@@ -100,18 +102,43 @@ TGameSession::TGameSession(TfrmMain& window) : window_(window)
     window_.Application().OnMessageBoxShown = [this](bool shown) {
         Apply(shown ? TGameEvent::ModalOpened : TGameEvent::ModalClosed);
     };
+    keeper_ = std::make_unique<TGameKeeper>(window_, [this]() -> std::unique_ptr<engine::TJigsawFile> {
+        if (!flow_.InPlay() || !window_.Application().Board())
+            return nullptr;
+        return std::make_unique<engine::TJigsawFile>(GameOnBoard(window_.Application(), pictureId_));
+    });
+    window_.Application().OnPiecesMoved = [this](app::TPzCustomJigsawApplication*) { keeper_->Changed(); };
 }
 
 TGameSession::~TGameSession()
 {
+    window_.Application().OnPiecesMoved = nullptr;
     window_.Application().OnMessageBoxShown = nullptr;
 }
 
 void TGameSession::Apply(TGameEvent event)
 {
+    // A game left for another, or ended by the close question, is kept while its board exists.
+    if (flow_.InPlay() && (event == TGameEvent::Stop || event == TGameEvent::Choose))
+        keeper_->KeepNow();
     const bool wasCovered = flow_.Covered();
     flow_.Handle(event);
+    if (flow_.State() == TGameState::Won || flow_.State() == TGameState::Lost)
+        keeper_->Forget();
     Sync(wasCovered);
+}
+
+void TGameSession::KeepGame()
+{
+    keeper_->KeepNow();
+}
+
+std::string TGameSession::KeptGameKey() const
+{
+    const std::vector<std::string>& positional = window_.Arguments().positional;
+    const QString game = positional.empty() ? QCoreApplication::applicationFilePath()
+                                            : QFileInfo(ToQt(positional.front())).absoluteFilePath();
+    return game.toStdString() + '\n' + std::to_string(pictureId_) + '\n' + std::to_string(DifficultyClass());
 }
 
 void TGameSession::Sync(bool wasCovered)
@@ -263,6 +290,8 @@ bool TGameSession::StartGame(engine::TJigsawFile* savedGame, int pictureIndex)
 {
     package::TJigsawProject2& project = *window_.Project();
     app::TPzJigsawApplication& application = window_.Application();
+    std::string key;
+    bool continuing = false; // a kept game is restored
     try {
         window_.RebuildMenus();
         const QString title = ToQt(project.Title.text);
@@ -282,6 +311,12 @@ bool TGameSession::StartGame(engine::TJigsawFile* savedGame, int pictureIndex)
         application.Picture() = package::DecodeProjectPicture(picture);
         application.SetPictureName(picture.name);
         pictureId_ = picture.id;
+        key = KeptGameKey();
+        if (!savedGame) {
+            savedGame_ = keeper_->Offer(key);
+            savedGame = savedGame_.get();
+            continuing = savedGame != nullptr;
+        }
 
         if (savedGame) {
             application.PassSavedGame(savedGame);
@@ -299,7 +334,18 @@ bool TGameSession::StartGame(engine::TJigsawFile* savedGame, int pictureIndex)
         QMessageBox::critical(&window_, window_.windowTitle(), QStringLiteral("Project doesn't contain valid data."));
         window_.Terminate();
         return false;
+    } catch (const std::exception& error) {
+        if (!continuing)
+            throw;
+        // A kept game that no longer fits its picture's cut: said once, and the picture plays anew.
+        QMessageBox::warning(&window_, window_.windowTitle(), QString::fromStdString(error.what()));
+        keeper_->Begin(key);
+        keeper_->Forget();
+        application.Reset();
+        savedGame_.reset();
+        return StartGame(nullptr, pictureIndex);
     }
+    keeper_->Begin(key);
     return true;
 }
 

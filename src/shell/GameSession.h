@@ -19,6 +19,7 @@ class TJigsawFile;
 namespace shell {
 
 class TCoverWatch;
+class TGameKeeper;
 class TfrmMain;
 class TfrmProgressInfo;
 
@@ -50,6 +51,8 @@ public:
     void Apply(TGameEvent event);
     // The pause command: pauses a playing game, resumes one the player paused.
     void TogglePause();
+    // Keeps the game in play now, as the window goes.
+    void KeepGame();
 
     // A modal stretch of a command: the game stands still from here to the end of the scope.
     class TPauseScope {
@@ -111,6 +114,8 @@ private:
     // Back to the board once nothing lies over it: the window active, the board focused.
     void ReturnFocus();
     void ShowProgressNow();
+    // What the kept game of the current picture is known by: the game and the picture.
+    std::string KeptGameKey() const;
 
     TfrmMain& window_;
     QTimer winTimer_;
@@ -127,6 +132,7 @@ private:
     TGameFlow flow_;
     TGameState shownState_ = TGameState::Stopped; // the state last traced
     std::unique_ptr<TCoverWatch> coverWatch_;
+    std::unique_ptr<TGameKeeper> keeper_;
 };
 
 } // namespace shell

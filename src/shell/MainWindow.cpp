@@ -163,6 +163,7 @@ void TfrmMain::CreateParts()
 
 TfrmMain::~TfrmMain()
 {
+    session_->KeepGame(); // while its board exists
     if (project_)
         RunAction(project_->ExitAction);
     SaveHighScores();
