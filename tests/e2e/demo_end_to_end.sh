@@ -8,6 +8,8 @@ game="$1"
 out="$2"
 mkdir -p "$out"
 export HOME="$out/home" TMPDIR="$out/tmp"
+# A fresh home each run: no settings, high scores or kept games of an earlier run.
+rm -rf "$HOME" "$TMPDIR"
 mkdir -p "$HOME" "$TMPDIR"
 
 # Xvfb picks a free display itself and writes its number once it accepts clients.

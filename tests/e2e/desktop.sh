@@ -18,25 +18,12 @@ start_desktop() {
   rm -rf "$out"
   mkdir -p "$out/home" "$out/tmp"
   export HOME="$out/home" TMPDIR="$out/tmp"
-  # A display number of our own: a server that finds the number taken ends at once, so the
-  # number is ours once our server is still running and answers.
-  for _ in $(seq 10); do
-    export DISPLAY=":$((100 + RANDOM % 800))"
-    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >>"$out/xvfb.log" 2>&1 &
-    xvfb=$!
-    for _ in $(seq 25); do
-      kill -0 "$xvfb" 2>/dev/null || break
-      if xdpyinfo >/dev/null 2>&1; then
-        sleep 0.5 # a server that lost the number to another is gone by now
-        kill -0 "$xvfb" 2>/dev/null && break 2
-        break
-      fi
-      sleep 0.2
-    done
-    kill "$xvfb" 2>/dev/null || true
-    xvfb=""
-  done
-  [[ -n "$xvfb" ]] && kill -0 "$xvfb" 2>/dev/null || { echo "no X server of our own" >&2; exit 1; }
+  # Xvfb picks a free display itself and writes its number once it accepts clients.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [[ -s "$out/display" ]] && break; sleep 0.1; done
+  [[ -s "$out/display" ]] || { echo "no X server of our own" >&2; exit 1; }
+  export DISPLAY=":$(<"$out/display")"
   openbox --sm-disable >"$out/openbox.log" 2>&1 &
   wm=$!
   for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.2; done

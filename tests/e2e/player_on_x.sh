@@ -10,11 +10,15 @@ tool="$2"
 out="$3"
 rm -rf "$out" && mkdir -p "$out"
 export HOME="$out/home" TMPDIR="$out/tmp"
+# A fresh home each run: no settings, high scores or kept games of an earlier run.
+rm -rf "$HOME" "$TMPDIR"
 mkdir -p "$HOME" "$TMPDIR"
 
-display=":$((90 + RANDOM % 400))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
 xvfb=$!
+for _ in $(seq 100); do [[ -s "$out/display" ]] && break; sleep 0.1; done
+display=":$(<"$out/display")"
 pid=""
 cleanup() {
   [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
@@ -22,7 +26,6 @@ cleanup() {
 }
 trap cleanup EXIT
 export DISPLAY="$display" QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.2; done
 
 convert -seed 5 -size 640x480 plasma:fractal "$out/picture.jpg"
 # NAME.json with two pictures (one alone is never offered for choosing), the given picture order
