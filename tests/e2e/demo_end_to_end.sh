@@ -7,25 +7,14 @@ set -euo pipefail
 game="$1"
 out="$2"
 mkdir -p "$out"
-export HOME="$out/home" TMPDIR="$out/tmp"
-# A fresh home each run: no settings, high scores or kept games of an earlier run.
-rm -rf "$HOME" "$TMPDIR"
-mkdir -p "$HOME" "$TMPDIR"
-
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [[ -s "$out/display" ]] && break; sleep 0.1; done
-display=":$(<"$out/display")"
-player=""
+source "$(dirname "$0")/xserver.sh"
+xvfb="" player=""
 cleanup() {
   [[ -n "$player" ]] && kill "$player" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
-export DISPLAY="$display"
-# A real window on that server, whatever the other tests run on.
-export QT_QPA_PLATFORM=xcb
+start_xserver "$out"
 
 "$game" >"$out/game.log" 2>&1 &
 player=$!

@@ -4,6 +4,7 @@
 # wait for windows and states.
 #     start_desktop OUT_FOLDER; start_game GAME; window TITLE; wait_state STATE ...
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
 
 xvfb="" wm="" player=""
 stop_desktop() {
@@ -16,18 +17,11 @@ trap stop_desktop EXIT
 start_desktop() {
   out="$1"
   rm -rf "$out"
-  mkdir -p "$out/home" "$out/tmp"
-  export HOME="$out/home" TMPDIR="$out/tmp"
-  # Xvfb picks a free display itself and writes its number once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 100); do [[ -s "$out/display" ]] && break; sleep 0.1; done
-  [[ -s "$out/display" ]] || { echo "no X server of our own" >&2; exit 1; }
-  export DISPLAY=":$(<"$out/display")"
+  mkdir -p "$out"
+  start_xserver "$out"
   openbox --sm-disable >"$out/openbox.log" 2>&1 &
   wm=$!
   for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.2; done
-  export QT_QPA_PLATFORM=xcb
   export QT_LOGGING_RULES="vellacort.state.info=true"
   export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu"
 }

@@ -9,23 +9,14 @@ player="$1"
 tool="$2"
 out="$3"
 rm -rf "$out" && mkdir -p "$out"
-export HOME="$out/home" TMPDIR="$out/tmp"
-# A fresh home each run: no settings, high scores or kept games of an earlier run.
-rm -rf "$HOME" "$TMPDIR"
-mkdir -p "$HOME" "$TMPDIR"
-
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [[ -s "$out/display" ]] && break; sleep 0.1; done
-display=":$(<"$out/display")"
-pid=""
+source "$(dirname "$0")/xserver.sh"
+xvfb="" pid=""
 cleanup() {
   [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+start_xserver "$out"
 
 convert -seed 5 -size 640x480 plasma:fractal "$out/picture.jpg"
 # NAME.json with two pictures (one alone is never offered for choosing), the given picture order

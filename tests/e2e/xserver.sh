@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Sourced by the end-to-end tests: a fresh home and an X server of the test's own.
+#     start_xserver OUT_FOLDER    (sets HOME, TMPDIR, DISPLAY, QT_QPA_PLATFORM=xcb and $xvfb)
+
+start_xserver() {
+  local out="$1"
+  # A fresh home each run: no settings, high scores or kept games of an earlier run.
+  export HOME="$out/home" TMPDIR="$out/tmp"
+  rm -rf "$HOME" "$TMPDIR"
+  mkdir -p "$HOME" "$TMPDIR"
+  # Xvfb picks a free display itself and writes its number once it accepts clients.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [[ -s "$out/display" ]] && break; sleep 0.1; done
+  [[ -s "$out/display" ]] || { echo "no X server of our own" >&2; exit 1; }
+  export DISPLAY=":$(<"$out/display")"
+  # A real window on that server, whatever the other tests run on.
+  export QT_QPA_PLATFORM=xcb
+}
