@@ -142,7 +142,7 @@ void TPzCustomJigsawApplication::HandleCommand(uint32_t command, int32_t& p, int
         // A puzzle finished with help does not earn the fanfare.
         if (cheatCount_ > 0)
             return;
-        // The board asks for it continuously; looped it would sound until the next game.
+        // The board asks for it looped; it would then sound until the next game.
         p = gui::kPlaySoundOnce;
     }
     TPzCustomGamesApplication::HandleCommand(command, p, q);

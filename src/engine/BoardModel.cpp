@@ -8,6 +8,18 @@ namespace engine {
 using graphics::TPoint;
 using graphics::TRect;
 
+namespace {
+
+void ShiftGroup(const std::vector<TPiece*>& group, int dx, int dy)
+{
+    for (TPiece* q : group) {
+        q->X += dx;
+        q->Y += dy;
+    }
+}
+
+} // namespace
+
 void TBoardModel::SetPieces(TPieces pieces)
 {
     pieces_ = std::move(pieces);
@@ -176,12 +188,7 @@ void TBoardModel::KeepGroupInside(TPiece& p)
         dx -= (minX - TableWidth) + p.Width;
     if (minY > TableHeight)
         dy -= (minY - TableHeight) + p.Height;
-    if (dx == 0 && dy == 0)
-        return;
-    for (TPiece* q : group) {
-        q->X += dx;
-        q->Y += dy;
-    }
+    ShiftGroup(group, dx, dy);
 }
 
 void TBoardModel::BringInside()
@@ -201,12 +208,7 @@ void TBoardModel::BringInside()
             return low + d < 0 ? -low : d;
         };
         const int dx = shift(box.Left, box.Right, TableWidth), dy = shift(box.Top, box.Bottom, TableHeight);
-        if (dx == 0 && dy == 0)
-            continue;
-        for (TPiece* q : group) {
-            q->X += dx;
-            q->Y += dy;
-        }
+        ShiftGroup(group, dx, dy);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "package/KeptGames.h"
 
+#include "rtl/SafeFile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -17,16 +19,6 @@ QString HashOf(const std::string& key)
 {
     return QString::fromLatin1(
         QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha1).toHex());
-}
-
-// A name beside the file that no earlier set-aside file has taken.
-QString FreeDamagedName(const QString& path)
-{
-    const QString stem = path + QStringLiteral(".damaged");
-    QString name = stem;
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = stem + QString::number(n);
-    return name;
 }
 
 } // namespace
@@ -79,10 +71,12 @@ std::unique_ptr<engine::TJigsawFile> TKeptGames::Load(const std::string& key, st
         game->Load(path.toStdString());
         return game;
     } catch (const engine::EJigsawFileError& e) {
-        const QString aside = FreeDamagedName(path);
-        QFile::rename(path, aside);
-        damaged = "The kept game could not be read (" + (e.Cause().empty() ? std::string(e.what()) : e.Cause()) +
-                  ") and was set aside as " + aside.toStdString() + ".";
+        damaged = "The kept game could not be read (" + (e.Cause().empty() ? std::string(e.what()) : e.Cause()) + ")";
+        try {
+            damaged += " and was set aside as " + rtl::SetFileAside(path.toStdString()) + ".";
+        } catch (const std::exception&) {
+            damaged += ".";
+        }
         return nullptr;
     }
 }

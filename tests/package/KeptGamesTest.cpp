@@ -119,7 +119,7 @@ TEST_F(KeptGamesTest, ADamagedGameIsSetAsideNotDeleted)
     kept.Keep("game:1", game);
     WriteBytes(path, "broken");
     EXPECT_EQ(kept.Load("game:1", damaged), nullptr);
-    EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral(".damaged2")));
+    EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral(".damaged-2")));
 }
 
 TEST_F(KeptGamesTest, OnlyTheMostRecentGamesStay)
