@@ -1,4 +1,5 @@
-// The player: plays the game packed behind this program, or the project file it is given.
+// The player: plays the game packed behind this program, or the project or picture file it is
+// given.
 #include "QuitAfter.h"
 
 #include "app/PzCustomJigsawApplication.h"
@@ -87,7 +88,7 @@ int main(int argc, char* argv[])
         quitAfter.emplace(*arguments.quitAfter);
     shell::TfrmMain window(arguments);
     if (window.Terminated() || (quitAfter && quitAfter->Due()))
-        return 0;
+        return window.ExitCode();
     if (!window.isVisible())
         window.show();
     return QApplication::exec();

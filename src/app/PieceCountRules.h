@@ -7,6 +7,12 @@
 
 namespace app {
 
+// A cut by piece count (a picture of the player's own): the counts offered, and the count a
+// picture gets when none is asked for.
+constexpr int kFewestPieces = 12;
+constexpr int kMostPieces = 5000;
+constexpr int kDefaultPieces = 100;
+
 // The piece-count rules of a game, in one place: the difficulty classes the cutting uses, the
 // level (high-score table) a finished game counts for, and the difficulty dialog's choices.
 

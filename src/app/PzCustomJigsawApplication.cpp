@@ -173,6 +173,8 @@ void TPzCustomJigsawApplication::Prepare()
         rotationOff_ = project->RotationOff != 0;
         SetSoundOn(project->SoundOn != 0);
     }
+    if (rotationChoice_)
+        rotationOff_ = !*rotationChoice_;
     if (passedGame_)
         SetSavedGame(*passedGame_);
     engine::TPieces pieces = CreatePieces();
@@ -205,8 +207,12 @@ engine::TPieces TPzCustomJigsawApplication::CreatePieces()
 
     const uint8_t shade = Project() ? Project()->ShadeLevel : 0;
     collection_->SourcePicture() = *picture_;
-    collection_->SetDifficulty(difficulty_);
-    collection_->PrepareCut();
+    if (pieceCount_ > 0) {
+        collection_->PrepareCutForPieces(pieceCount_);
+    } else {
+        collection_->SetDifficulty(difficulty_);
+        collection_->PrepareCut();
+    }
     collection_->ShadeLevel = shade;
 
     engine::TPieceMaker maker(*collection_, *coder_);

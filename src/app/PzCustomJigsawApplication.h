@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -62,6 +63,12 @@ public:
     void SetPictureName(const std::string& name) { pictureName_ = name; }
     uint8_t DifficultyClass() const { return difficulty_; }
     void SetDifficultyClass(uint8_t difficulty) { difficulty_ = difficulty; }
+    // A cut by piece count instead of the difficulty band (0: by the band), and the rotation
+    // chosen with it instead of the project's (none: the project's). For a picture of the
+    // player's own; a restored game is cut by the same count.
+    int PieceCount() const { return pieceCount_; }
+    void SetPieceCount(int pieces) { pieceCount_ = pieces; }
+    void SetRotationChoice(std::optional<bool> rotation) { rotationChoice_ = rotation; }
     // Left, top, right, bottom; all 0 means not set (the whole client area).
     graphics::TRect PlayArea() const { return playArea_; }
     void SetPlayArea(const graphics::TRect& area) { playArea_ = area; }
@@ -139,6 +146,8 @@ private:
     std::unique_ptr<graphics::TBitmap32> picture_;
     graphics::TRect playArea_{0, 0, 0, 0};
     uint8_t difficulty_ = 0;
+    int pieceCount_ = 0;
+    std::optional<bool> rotationChoice_;
     bool restoring_ = false;
     bool rotationOff_ = true;
     bool countDown_ = false;

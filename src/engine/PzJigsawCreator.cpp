@@ -270,19 +270,19 @@ void TPzJigsawPieceCollection::PrepareCut()
     }
 }
 
-void TPzJigsawPieceCollection::PrepareCutForPieces(int pieces)
+std::optional<TPieceGrid> ChooseGridForPieces(const std::vector<TSizeClass>& classes, int pieces, double w, double h)
 {
-    const double w = source_.Width(), h = source_.Height();
     if (pieces < 1 || w < 1 || h < 1)
-        throw ECutError(kCannotCut);
+        return std::nullopt;
     const double aspect = w / h;
+    using Self = TPzJigsawPieceCollection;
     // The cell the picture's own resolution gives, within the playable size and the budget.
-    const double cell = std::max(std::min(std::sqrt(w * h / pieces), std::sqrt(kMaxCutPixels / pieces)),
-                                 double(kMinPlayableCell));
+    const double cell = std::max(std::min(std::sqrt(w * h / pieces), std::sqrt(Self::kMaxCutPixels / pieces)),
+                                 double(Self::kMinPlayableCell));
     double bestCost = 1e300;
-    int bestClass = -1, bestCols = 0, bestRows = 0;
-    for (size_t i = 0; i < set_->SizeClasses.size(); ++i) {
-        const TSizeClass c = set_->SizeClasses[i];
+    std::optional<TPieceGrid> best;
+    for (size_t i = 0; i < classes.size(); ++i) {
+        const TSizeClass c = classes[i];
         if (c.Width == 0 || c.Height == 0)
             continue;
         // Columns about sqrt(pieces x the grid's aspect in cells of this class).
@@ -298,17 +298,36 @@ void TPzJigsawPieceCollection::PrepareCutForPieces(int pieces)
             const double cost = 2 * stretch + size + double(std::abs(count - pieces)) / pieces;
             if (cost < bestCost) {
                 bestCost = cost;
-                bestClass = static_cast<int>(i);
-                bestCols = cols;
-                bestRows = rows;
+                best = TPieceGrid{static_cast<int>(i), cols, rows};
             }
         }
     }
-    if (bestClass < 0)
+    return best;
+}
+
+std::optional<std::pair<int, int>> PieceCountRange(const std::vector<TSizeClass>& classes, double width, double height,
+                                                   int lowest, int highest)
+{
+    const auto cuts = [&](int n) { return ChooseGridForPieces(classes, n, width, height).has_value(); };
+    int from = std::max(lowest, 1);
+    while (from <= highest && !cuts(from))
+        ++from;
+    if (from > highest)
+        return std::nullopt;
+    int to = highest;
+    while (!cuts(to))
+        --to;
+    return std::pair{from, to};
+}
+
+void TPzJigsawPieceCollection::PrepareCutForPieces(int pieces)
+{
+    const std::optional<TPieceGrid> grid = ChooseGridForPieces(set_->SizeClasses, pieces, source_.Width(), source_.Height());
+    if (!grid)
         throw ECutError(kCannotCut);
-    sizeClass_ = bestClass;
-    const TSizeClass c = set_->SizeClasses[static_cast<size_t>(bestClass)];
-    ScaleSource(bestCols * c.Width, bestRows * c.Height);
+    sizeClass_ = grid->SizeClass;
+    const TSizeClass c = set_->SizeClasses[static_cast<size_t>(grid->SizeClass)];
+    ScaleSource(grid->Columns * c.Width, grid->Rows * c.Height);
 }
 
 void TPzJigsawPieceCollection::RequireTemplates(bool horizontal, bool vertical) const

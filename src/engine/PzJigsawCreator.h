@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -33,6 +35,23 @@ struct TPzPuzzlePieceItem {
 };
 
 enum class TPieceSide { Top, Right, Bottom, Left };
+
+// A grid of a cut by piece count: the size class and the cells across and down.
+struct TPieceGrid {
+    int SizeClass = -1;
+    int Columns = 0;
+    int Rows = 0;
+};
+
+// The grid TPzJigsawPieceCollection::PrepareCutForPieces cuts a width x height picture into
+// for about `pieces` pieces, or none when no class gives one within a tenth.
+std::optional<TPieceGrid> ChooseGridForPieces(const std::vector<TSizeClass>& classes, int pieces, double width,
+                                              double height);
+// The piece counts a width x height picture can be cut into by count: from the first count
+// from `lowest` up and to the last count down from `highest` that have a grid; none when the
+// picture has none in between.
+std::optional<std::pair<int, int>> PieceCountRange(const std::vector<TSizeClass>& classes, double width, double height,
+                                                   int lowest, int highest);
 
 // The cutting collection: the template set of a package, and the cut of one picture into
 // template-shaped pieces. Per game: put the picture in SourcePicture, SetDifficulty,

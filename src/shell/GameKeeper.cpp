@@ -57,10 +57,11 @@ std::unique_ptr<engine::TJigsawFile> TGameKeeper::Offer(const std::string& key)
     return nullptr;
 }
 
-void TGameKeeper::Begin(std::string key)
+void TGameKeeper::Begin(std::string key, QString pictureFile)
 {
     timer_.stop();
     key_ = std::move(key);
+    pictureFile_ = std::move(pictureFile);
     touched_ = false;
 }
 
@@ -81,7 +82,7 @@ void TGameKeeper::KeepNow()
     if (!game)
         return;
     try {
-        games_.Keep(key_, *game);
+        games_.Keep(key_, *game, pictureFile_);
     } catch (const std::exception& error) {
         // The game goes on; the next change tries again.
         qWarning("The game could not be kept: %s", error.what());

@@ -38,8 +38,11 @@ public:
     // it, and a damaged one is reported and set aside. The game of this session's last key is
     // never offered: starting its picture again within the session means a new game.
     std::unique_ptr<engine::TJigsawFile> Offer(const std::string& key);
-    // The game now played is kept under key from here on.
-    void Begin(std::string key);
+    // The game now played is kept under key from here on; a picture file of the player's own
+    // is kept beside it.
+    void Begin(std::string key, QString pictureFile = {});
+    // The copy of the picture kept with the game of key; empty when there is none.
+    QString KeptPicture(const std::string& key) const { return games_.Picture(key); }
     // The board changed: the game is kept once it has rested for a moment.
     void Changed();
     void KeepNow();
@@ -53,6 +56,7 @@ private:
     package::TKeptGames games_;
     TSnapshot snapshot_;
     std::string key_;
+    QString pictureFile_;
     // The player moved a piece of this game: a game nobody touched (one started behind a
     // welcome page) is not worth offering.
     bool touched_ = false;

@@ -245,6 +245,11 @@ void TGameSession::StartNewGame()
 {
     if (!window_.Project())
         return;
+    // Without pictures of its own the player plays the player's picture again.
+    if (puzzlePictures_.empty() && ownPicture_) {
+        StartOwnPicture();
+        return;
+    }
     // A project without puzzle pictures (or a file that held no project) can start no game;
     // it ends here instead of leaving an empty window.
     if (puzzlePictures_.empty()) {
@@ -299,19 +304,31 @@ bool TGameSession::StartGame(engine::TJigsawFile* savedGame, int pictureIndex)
         window_.setWindowTitle(title);
         if (const QIcon icon = IconOf(project.Icon); !icon.isNull())
             window_.setWindowIcon(icon);
-        if (project.Pictures.empty()) {
+        const bool own = pictureIndex == kOwnPicture && ownPicture_;
+        if (project.Pictures.empty() && !own) {
             QMessageBox::critical(&window_, title, QStringLiteral("Project doesn't contain any bitmap."));
             window_.Terminate();
             return false;
         }
         window_.ApplyWindowStyle();
 
-        const size_t entry = project.Pictures.size() == 1 ? 0 : static_cast<size_t>(pictureIndex);
-        const package::TBMPData& picture = project.Pictures.at(entry);
-        application.Picture() = package::DecodeProjectPicture(picture);
-        application.SetPictureName(picture.name);
-        pictureId_ = picture.id;
-        key = KeptGameKey();
+        if (own) {
+            application.Picture() = ownPicture_->picture;
+            application.SetPictureName(ownPicture_->name);
+            pictureId_ = kOwnPictureId;
+            key = ownPicture_->key;
+            application.SetPieceCount(ownPicture_->choice.pieces);
+            application.SetRotationChoice(ownPicture_->choice.rotation);
+        } else {
+            const size_t entry = project.Pictures.size() == 1 ? 0 : static_cast<size_t>(pictureIndex);
+            const package::TBMPData& picture = project.Pictures.at(entry);
+            application.Picture() = package::DecodeProjectPicture(picture);
+            application.SetPictureName(picture.name);
+            pictureId_ = picture.id;
+            key = KeptGameKey();
+            application.SetPieceCount(0);
+            application.SetRotationChoice(std::nullopt);
+        }
         if (!savedGame) {
             savedGame_ = keeper_->Offer(key);
             savedGame = savedGame_.get();
@@ -321,7 +338,7 @@ bool TGameSession::StartGame(engine::TJigsawFile* savedGame, int pictureIndex)
         if (savedGame) {
             application.PassSavedGame(savedGame);
             application.SetCheatCount(savedGame->Cheats);
-        } else if (project.StoredGame.columns != 0 || project.StoredGame.rows != 0) {
+        } else if (!own && (project.StoredGame.columns != 0 || project.StoredGame.rows != 0)) {
             // The stored game is offered, but a new game starts either way.
             QMessageBox::information(&window_, title, QStringLiteral("Project contains saved game data. Play saved game?"),
                                      QMessageBox::Yes | QMessageBox::No);
@@ -345,7 +362,7 @@ bool TGameSession::StartGame(engine::TJigsawFile* savedGame, int pictureIndex)
         savedGame_.reset();
         return StartGame(nullptr, pictureIndex);
     }
-    keeper_->Begin(key);
+    keeper_->Begin(key, pictureIndex == kOwnPicture && ownPicture_ ? ownPicture_->source : QString());
     return true;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "graphics/Bitmap32.h"
 #include "shell/GameFlow.h"
+#include "app/PieceCountRules.h"
 
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 #include <cstdint>
@@ -22,6 +25,17 @@ class TCoverWatch;
 class TGameKeeper;
 class TfrmMain;
 class TfrmProgressInfo;
+
+// A picture of the player's own to play: the file, about how many pieces, whether they turn.
+struct TOwnPictureChoice {
+    QString file;
+    int pieces = app::kDefaultPieces;
+    bool rotation = false;
+};
+
+// What the kept game of such a picture is known by: the file's absolute path and the cut
+// asked for, so the game resumes even when the file is gone.
+std::string OwnPictureKey(const TOwnPictureChoice& choice);
 
 // The game flow of the main window: choosing a picture, starting a game on the puzzle
 // application, progress while the pieces are cut, the clock, the ends of a game (won, won
@@ -73,6 +87,10 @@ public:
     // False when the game could not start (the program then ends).
     bool StartGame(engine::TJigsawFile* savedGame, int pictureIndex);
     void PlayPictureNumber(int n);
+    // Plays a picture of the player's own, cut by count, in the game's look. Raises
+    // package::EOwnPictureError, before the game in progress is touched, when neither the file
+    // nor the copy kept with its game reads.
+    void PlayOwnPicture(const TOwnPictureChoice& choice);
 
     // The puzzle application's events.
     void ProgressHandler(int kind, const std::string& text, int percent);
@@ -114,6 +132,8 @@ private:
     // Back to the board once nothing lies over it: the window active, the board focused.
     void ReturnFocus();
     void ShowProgressNow();
+    // Starts the own picture loaded last, anew or continued.
+    void StartOwnPicture();
     // What the kept game of the current picture is known by: the game and the picture.
     std::string KeptGameKey() const;
 
@@ -133,6 +153,20 @@ private:
     TGameState shownState_ = TGameState::Stopped; // the state last traced
     std::unique_ptr<TCoverWatch> coverWatch_;
     std::unique_ptr<TGameKeeper> keeper_;
+
+    // The player's own picture last played, decoded once for all its games.
+    struct TOwnPicture {
+        TOwnPictureChoice choice;
+        std::string key;
+        QString source; // the file read: the one chosen, or the copy kept with its game
+        std::string name;
+        graphics::TBitmap32 picture;
+    };
+    std::unique_ptr<TOwnPicture> ownPicture_;
+    // StartGame's picture index for the own picture.
+    static constexpr int kOwnPicture = -2;
+    // The picture ID the own picture's games are saved with (a puzzle ID no package uses).
+    static constexpr uint32_t kOwnPictureId = 0xFFFF;
 };
 
 } // namespace shell

@@ -7,6 +7,7 @@
 #include "html/PageRequest.h"
 #include "package/HighScore.h"
 #include "package/JigsawProject2.h"
+#include "package/OwnPicture.h"
 #include "package/PackagedProject.h"
 #include "package/ScriptItem.h"
 #include "rtl/MemoryStream.h"
@@ -90,7 +91,19 @@ TfrmMain::TfrmMain(TProgramArguments arguments) : arguments_(std::move(arguments
         application_->SetClientArea(Engine().PaintBox());
         application_->BindProject(project_.get());
         LoadHighScores();
+        if (PictureNamed()) {
+            const TOwnPictureChoice choice{ToQt(arguments_.positional.front()), arguments_.pieces.value_or(app::kDefaultPieces),
+                                           arguments_.rotation};
+            session_->PlayOwnPicture(choice);
+            initialising_ = false;
+            return; // a package's start-up action would ask for a picture of its own
+        }
         session_->StartNewGame();
+    } catch (const package::EOwnPictureError& error) {
+        initialising_ = false;
+        QMessageBox::critical(this, windowTitle(), ToQt(error.what()));
+        Terminate(1);
+        return;
     } catch (const std::exception& error) {
         // The window stays, without a game.
         initialising_ = false;
@@ -192,14 +205,15 @@ gui::TPzGR32GraphicEngine& TfrmMain::Engine()
     return static_cast<gui::TPzGR32GraphicEngine&>(*gui::CurrentGraphicEngine());
 }
 
-void TfrmMain::Terminate()
+void TfrmMain::Terminate(int exitCode)
 {
     terminated_ = true;
+    exitCode_ = exitCode;
     closeWithoutConfirmation_ = true;
     // Before the event loop runs (during start-up) the program ends when the window is made;
     // telling a loop that has not started to quit would end every later loop at once.
     if (QThread::currentThread()->loopLevel() > 0)
-        QCoreApplication::exit(0);
+        QCoreApplication::exit(exitCode);
 }
 
 void TfrmMain::LoadPackage()
@@ -216,12 +230,46 @@ void TfrmMain::LoadPackage()
         Terminate();
         return;
     }
+    if (PictureNamed()) {
+        project_ = OwnPictureFrame();
+        OpenProject(projectFile_, false);
+        return;
+    }
     const std::string& file = arguments_.positional.front();
     project->LoadFromFile(file);
     project_ = std::move(project);
+    projectFile_ = file;
     OpenProject(file, false);
     if (arguments_.positional.size() >= 2 && arguments_.positional[1] == "-T")
         QFile::remove(ToQt(file));
+}
+
+bool TfrmMain::PictureNamed() const
+{
+    return !arguments_.positional.empty() &&
+           (arguments_.pieces || arguments_.rotation || package::IsPictureFile(ToQt(arguments_.positional.front())));
+}
+
+std::unique_ptr<package::TJigsawProject2> TfrmMain::OwnPictureFrame()
+{
+    auto project = std::make_unique<package::TJigsawProject2>();
+    const QDir folder(ToQt(programFolder_));
+    // Installed, the demo game's files lie beside the player; in the build, in its own folder.
+    for (const QString& demo : {QStringLiteral("VellacortDemo.prj"), QStringLiteral("demo/VellacortDemo.prj")}) {
+        const QString path = folder.filePath(demo);
+        if (QFileInfo(path).isFile()) {
+            try {
+                project->LoadFromFile(path.toStdString());
+                projectFile_ = path.toStdString();
+                break;
+            } catch (const std::exception& error) {
+                qWarning("The demo game's look is not used: %s", error.what());
+                project = std::make_unique<package::TJigsawProject2>();
+            }
+        }
+    }
+    package::MakeOwnPictureFrame(*project, folder.filePath(QStringLiteral("all.pzkt")).toStdString());
+    return project;
 }
 
 void TfrmMain::OpenProject(const std::string&, bool)
@@ -238,8 +286,11 @@ void TfrmMain::OpenProject(const std::string&, bool)
 QString TfrmMain::HtmlFolder() const
 {
     QStringList arguments;
-    for (const std::string& argument : arguments_.positional)
-        arguments << ToQt(argument);
+    if (!projectFile_.empty() && PictureNamed())
+        arguments << ToQt(projectFile_); // the frame's pages, not the picture's folder
+    else
+        for (const std::string& argument : arguments_.positional)
+            arguments << ToQt(argument);
     return html::PageFolder(QCoreApplication::applicationFilePath(), arguments, packageInExecutable_);
 }
 

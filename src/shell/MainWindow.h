@@ -59,7 +59,9 @@ public:
 
     // Set when the program must end without (or after) showing the window.
     bool Terminated() const { return terminated_; }
-    void Terminate();
+    // What the program ends with: 0, or 1 when the start-up picture could not be played.
+    int ExitCode() const { return exitCode_; }
+    void Terminate(int exitCode = 0);
 
     package::TJigsawProject2* Project() const { return project_.get(); }
     app::TPzJigsawApplication& Application() { return *application_; }
@@ -133,6 +135,11 @@ protected:
 private:
     void CreateParts();
     void LoadPackage();
+    // The picture named first is played rather than read as a project.
+    bool PictureNamed() const;
+    // The bare player's frame for a picture: the demo game found beside the program, or an
+    // empty project, with the template library.
+    std::unique_ptr<package::TJigsawProject2> OwnPictureFrame();
     void OpenProject(const std::string& source, bool packaged);
     void LoadHighScores();
     void SaveHighScores();
@@ -145,6 +152,9 @@ private:
     std::string programFolder_;
     bool packageInExecutable_ = false;
     bool terminated_ = false;
+    int exitCode_ = 0;
+    // The project file the game came from (its pages lie beside it); empty for a package.
+    std::string projectFile_;
     bool initialising_ = false;
     bool inStartupAction_ = false;
     bool closeWithoutConfirmation_ = false;

@@ -16,6 +16,9 @@ struct TProgramArguments {
     std::string screenshot;
     // End the program (without the quit question) after this many seconds.
     std::optional<double> quitAfter;
+    // The piece count and rotation of a picture file played at once (the first argument).
+    std::optional<int> pieces;
+    bool rotation = false;
     bool help = false;
     // What was wrong with the options, empty when nothing.
     std::string error;

@@ -176,6 +176,29 @@ TEST(Cut, AnyPieceCountComesWithinATenthInPiecesOfPlayableSize)
     EXPECT_THROW(c.PrepareCutForPieces(0), engine::ECutError);
 }
 
+TEST(Cut, ThePieceCountRangeHoldsOnlyCountsThatCut)
+{
+    const std::vector<engine::TSizeClass> classes = TTemplateGenerator::DefaultSizeClasses();
+    // Usual shapes reach the whole range; a very long strip cannot be cut into few pieces.
+    const struct {
+        int w, h, lowest, highest;
+    } cases[] = {{640, 480, 12, 5000}, {1000, 3000, 12, 5000}, {50, 40, 12, 5000}, {20000, 200, 60, 5000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        const auto range = engine::PieceCountRange(classes, c.w, c.h, 12, 5000);
+        ASSERT_TRUE(range.has_value());
+        EXPECT_EQ(range->second, c.highest);
+        if (c.lowest == 12)
+            EXPECT_EQ(range->first, 12);
+        else
+            EXPECT_GE(range->first, c.lowest);
+        EXPECT_TRUE(engine::ChooseGridForPieces(classes, range->first, c.w, c.h).has_value());
+        if (range->first > 12)
+            EXPECT_FALSE(engine::ChooseGridForPieces(classes, range->first - 1, c.w, c.h).has_value());
+    }
+    EXPECT_FALSE(engine::PieceCountRange(classes, 0, 100, 12, 5000).has_value());
+}
+
 TEST(Cut, EdgesShareTemplatesOfTheRightKindAndClass)
 {
     services::StandardFunc().RandomSource().SetSeed(42);
