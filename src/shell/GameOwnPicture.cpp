@@ -6,8 +6,12 @@
 
 #include "app/PzCustomJigsawApplication.h"
 #include "package/OwnPicture.h"
+#include "shell/dialogs/FrmOwnPicture.h"
+#include "shell/dialogs/ModalResult.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 
 namespace shell {
 
@@ -17,7 +21,7 @@ std::string OwnPictureKey(const TOwnPictureChoice& choice)
            (choice.rotation ? "\nturning" : "\nfixed");
 }
 
-void TGameSession::PlayOwnPicture(const TOwnPictureChoice& choice)
+std::unique_ptr<TGameSession::TOwnPicture> TGameSession::ReadOwnPicture(const TOwnPictureChoice& choice) const
 {
     auto own = std::make_unique<TOwnPicture>();
     own->choice = choice;
@@ -33,7 +37,44 @@ void TGameSession::PlayOwnPicture(const TOwnPictureChoice& choice)
             throw;
         own->picture = package::LoadOwnPicture(own->source);
     }
-    ownPicture_ = std::move(own);
+    return own;
+}
+
+void TGameSession::PlayOwnPicture(const TOwnPictureChoice& choice)
+{
+    ownPicture_ = ReadOwnPicture(choice);
+    StartOwnPicture();
+}
+
+void TGameSession::ChooseOwnPicture(const QString& file)
+{
+    TOwnPictureChoice choice{file};
+    if (ownPicture_)
+        choice = {file, ownPicture_->choice.pieces, ownPicture_->choice.rotation};
+    {
+        TPauseScope paused(*this);
+        std::unique_ptr<TOwnPicture> own;
+        try {
+            own = ReadOwnPicture(choice);
+        } catch (const package::EOwnPictureError& error) {
+            window_.SetCloseHtmlAfterCommand(false);
+            QMessageBox::critical(&window_, window_.windowTitle(), QString::fromStdString(error.what()));
+            return;
+        }
+        TfrmOwnPicture dialog(own->picture, window_.Application().PieceCollection().SizeClasses(), choice.pieces,
+                              choice.rotation, &window_);
+        if (!dialog.CanCut()) {
+            QMessageBox::critical(&window_, window_.windowTitle(),
+                                  QStringLiteral("The picture \"%1\" cannot be cut into pieces.").arg(QDir::toNativeSeparators(file)));
+            return;
+        }
+        if (dialog.exec() != mrOk)
+            return;
+        own->choice.pieces = dialog.Pieces();
+        own->choice.rotation = dialog.Rotation();
+        own->key = OwnPictureKey(own->choice);
+        ownPicture_ = std::move(own);
+    }
     StartOwnPicture();
 }
 

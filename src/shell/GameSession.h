@@ -91,6 +91,10 @@ public:
     // package::EOwnPictureError, before the game in progress is touched, when neither the file
     // nor the copy kept with its game reads.
     void PlayOwnPicture(const TOwnPictureChoice& choice);
+    // A picture file the player chose or dropped: shown in the own-picture dialog for the
+    // piece count and rotation, then played. One that cannot be played or cut is refused in
+    // a message naming it, and the game in progress goes on.
+    void ChooseOwnPicture(const QString& file);
 
     // The puzzle application's events.
     void ProgressHandler(int kind, const std::string& text, int percent);
@@ -134,6 +138,9 @@ private:
     void ShowProgressNow();
     // Starts the own picture loaded last, anew or continued.
     void StartOwnPicture();
+    struct TOwnPicture;
+    // Decodes the chosen picture, or the copy kept with its game when the file is gone.
+    std::unique_ptr<TOwnPicture> ReadOwnPicture(const TOwnPictureChoice& choice) const;
     // What the kept game of the current picture is known by: the game and the picture.
     std::string KeptGameKey() const;
 

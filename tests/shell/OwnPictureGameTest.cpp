@@ -7,9 +7,13 @@
 #include "gui/PzCommandSink.h"
 #include "package/KeptGames.h"
 #include "shell/GameSession.h"
+#include "shell/dialogs/FrmOwnPicture.h"
 
 #include <QFile>
+#include <QCheckBox>
 #include <QImage>
+#include <QPushButton>
+#include <QSlider>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +106,54 @@ TEST(OwnPictureGame, TheGameLeftResumesEvenWhenThePictureIsGone)
     const engine::TPiece& piece = window->Application().Board()->Pieces().At(0, 0);
     EXPECT_EQ(std::make_pair(piece.X, piece.Y), std::make_pair(77, 66));
     EXPECT_EQ(window->Application().PictureName(), "Meadow");
+}
+
+TEST(OwnPictureGame, APictureChosenInAGameIsPlayedAsTheDialogSaysOrRefusedAndTheGameGoesOn)
+{
+    ShellEnvironment env;
+    QCoreApplication::setApplicationName(QStringLiteral("Vellacort Jigsaw"));
+    auto window = Open({env.WriteProject(nullptr)});
+    app::TPzJigsawApplication& application = window->Application();
+    ASSERT_EQ(application.RunState(), app::rsRunning);
+    const std::string game = application.PictureName();
+
+    const QString broken = env.Path(QStringLiteral("broken.png"));
+    QFile(broken).open(QIODevice::WriteOnly);
+    {
+        QStringList texts;
+        ModalAnswers answers({ReadThenClick(texts, QStringLiteral("OK"))});
+        window->Session().ChooseOwnPicture(broken);
+        ASSERT_TRUE(answers.AllAnswered()) << answers.Seen();
+        EXPECT_TRUE(texts.join(QString()).contains(broken));
+        EXPECT_EQ(application.RunState(), app::rsRunning);
+        EXPECT_EQ(application.PictureName(), game);
+    }
+    const QString photo = WritePhoto(env, QStringLiteral("Harbour.png"));
+    {
+        ModalAnswers answers({[](QWidget* modal) {
+            auto* dialog = qobject_cast<shell::TfrmOwnPicture*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            QTest::mouseClick(dialog->BtnCancel(), Qt::LeftButton);
+        }});
+        window->Session().ChooseOwnPicture(photo);
+        ASSERT_TRUE(answers.AllAnswered()) << answers.Seen();
+        EXPECT_EQ(application.PictureName(), game);
+        EXPECT_EQ(application.RunState(), app::rsRunning);
+    }
+    ModalAnswers answers({[](QWidget* modal) {
+        auto* dialog = qobject_cast<shell::TfrmOwnPicture*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->Slider()->setValue(60);
+        dialog->RotationBox()->setChecked(true);
+        QTest::mouseClick(dialog->BtnOk(), Qt::LeftButton);
+    }});
+    window->Session().ChooseOwnPicture(photo);
+    ASSERT_TRUE(answers.AllAnswered()) << answers.Seen();
+    ASSERT_EQ(application.RunState(), app::rsRunning);
+    EXPECT_EQ(application.PictureName(), "Harbour");
+    const int pieces = application.Board()->Columns() * application.Board()->Rows();
+    EXPECT_LE(std::abs(pieces - 60) * 10, 60) << pieces;
+    EXPECT_FALSE(application.RotationOff());
 }
 
 } // namespace
