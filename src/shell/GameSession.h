@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/GameFlow.h"
+#include "shell/ShellContext.h"
 
 #include <QObject>
 #include <QTimer>
@@ -20,7 +21,6 @@ namespace shell {
 
 class TCoverWatch;
 class TGameKeeper;
-class TfrmMain;
 class TfrmProgressInfo;
 
 // The game flow of the main window: choosing a picture, starting a game on the puzzle
@@ -31,7 +31,7 @@ class TGameSession : public QObject {
     Q_OBJECT
 
 public:
-    explicit TGameSession(TfrmMain& window);
+    explicit TGameSession(const TShellContext& context);
     ~TGameSession() override;
 
     // The project's puzzle pictures (IDs below 65536), as indices into its picture list.
@@ -117,7 +117,7 @@ private:
     // What the kept game of the current picture is known by: the game and the picture.
     std::string KeptGameKey() const;
 
-    TfrmMain& window_;
+    TShellContext context_;
     QTimer winTimer_;
     std::vector<int> puzzlePictures_;
     int currentPictureIndex_ = -1;

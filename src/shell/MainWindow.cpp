@@ -128,7 +128,11 @@ void TfrmMain::CreateParts()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     playArea_ = new TPlayAreaHost(client);
-    styles_ = std::make_unique<TWindowStyles>(*this);
+    styles_ = std::make_unique<TWindowStyles>(TWindowParts{
+        *this, project_, *application_, Engine(), *playArea_, *toolbar_, *curtain_,
+        [this](QObject* sender, int32_t command, const package::TScriptParameter& parameters) {
+            dispatcher_->Run(sender, command, parameters);
+        }});
     column->addWidget(&styles_->Banners().Panel());
     column->addWidget(playArea_, 1);
     setCentralWidget(client);
@@ -140,8 +144,9 @@ void TfrmMain::CreateParts()
     Engine().CreateSurface(playArea_);
     Engine().SetAlign(platform::TAlign::Client);
 
-    session_ = std::make_unique<TGameSession>(*this);
-    dispatcher_ = std::make_unique<TCommandDispatcher>(*this);
+    const TShellContext context{*this, project_, *application_, *highScores_, Engine(), arguments_, programFolder_, *this, *this};
+    session_ = std::make_unique<TGameSession>(context);
+    dispatcher_ = std::make_unique<TCommandDispatcher>(context, *session_, *styles_);
     application_->OnProgress = [this](app::TPzCustomGamesApplication*, app::TProgressKind kind,
                                       const std::string& text, int percent) {
         session_->ProgressHandler(kind, text, percent);
@@ -165,7 +170,7 @@ TfrmMain::~TfrmMain()
 {
     session_->KeepGame(); // while its board exists
     if (project_)
-        RunAction(project_->ExitAction);
+        project_->ExitAction.Run();
     SaveHighScores();
     styles_->SavePlacement();
     application_->Reset();
@@ -183,8 +188,7 @@ TfrmMain::~TfrmMain()
 
 QWidget* TfrmMain::BoardWidget()
 {
-    platform::TPzSurface* surface = Engine().PaintBox();
-    return surface ? qobject_cast<QWidget*>(surface->Control()) : nullptr;
+    return BoardWidgetOf(Engine());
 }
 
 gui::TPzGR32GraphicEngine& TfrmMain::Engine()
@@ -327,34 +331,16 @@ void TfrmMain::RunStartupAction()
         return;
     hide();
     inStartupAction_ = true;
-    RunAction(project_->StartupAction);
+    project_->StartupAction.Run();
     if (exitRequested_)
         Terminate();
     inStartupAction_ = false;
-}
-
-void TfrmMain::RunAction(const package::TActionItem& action)
-{
-    action.Run();
 }
 
 void TfrmMain::SetStatusText(int panel, const QString& text)
 {
     if (panel >= 0 && panel < kStatusPanels)
         statusPanels_[static_cast<size_t>(panel)]->setText(text);
-}
-
-void TfrmMain::LayOutNow()
-{
-    // Styled sizes (the toolbar theme's padding) count only once the widgets are polished.
-    ensurePolished();
-    for (QWidget* child : findChildren<QWidget*>())
-        child->ensurePolished();
-    // Every layout afresh: a hidden window gets no resize events that would redo them.
-    layout()->invalidate();
-    layout()->activate();
-    centralWidget()->layout()->invalidate();
-    centralWidget()->layout()->activate();
 }
 
 void TfrmMain::ShowClockText(const QString& text)
