@@ -32,6 +32,7 @@ enum Command : int32_t {
     kSelectNone = 26,
     kGhost = 27,
     kEdgesOnly = 28,
+    kOwnPicture = 29,
 };
 
 struct TEntry {
@@ -49,6 +50,7 @@ const TEntry kGameMenu{"Game", "&Game", kNone, {
     {"SaveGame", "&Save game...", kSaveGame},
     kSeparator,
     {"Difficulty", "&Difficulty...", kDifficulty},
+    {"OwnPicture", "Play a picture of my &own...", kOwnPicture},
     {"SavePicture", "Save &picture...", kSavePicture},
     {"MakeGame", "&Make a game of my picture...", kMakeGame},
     kSeparator,
@@ -78,6 +80,7 @@ const std::vector<TEntry> kToolbar = {
     {"EdgesOnly", "Edges", kEdgesOnly},
     {"Preview", "Preview", kPreview},
     {"Sound", "Sound", kSound},
+    {"OwnPicture", "My picture", kOwnPicture},
     kViewMenu,
     kHelpMenu};
 
@@ -91,6 +94,7 @@ const std::vector<TEntry> kPopup = {
     kSeparator,
     kViewMenu,
     {"Game", "&Game", kNone, {
+        {"OwnPicture", "Play a picture of my &own...", kOwnPicture},
         {"OpenGame", "&Open game...", kOpenGame},
         {"SaveGame", "&Save game...", kSaveGame},
         {"Difficulty", "&Difficulty...", kDifficulty},

@@ -37,6 +37,7 @@ enum class TCommandId : int32_t {
     SelectNone = 26,
     Ghost = 27,
     EdgesOnly = 28,
+    PlayOwnPicture = 29, // a picture file of the player's, cut by a count the player picks
 };
 
 // The number a script item stores.

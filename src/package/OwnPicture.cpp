@@ -86,6 +86,14 @@ graphics::TBitmap32 LoadOwnPicture(const QString& path)
     return picture;
 }
 
+QString OwnPictureFilter()
+{
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    return QStringLiteral("Pictures (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
+}
+
 std::string OwnPictureName(const QString& path)
 {
     return QFileInfo(path).completeBaseName().toStdString();

@@ -27,6 +27,9 @@ bool IsPictureFile(const QString& path);
 // empty or unreadable file.
 graphics::TBitmap32 LoadOwnPicture(const QString& path);
 
+// The file dialog filter of the pictures LoadOwnPicture reads, then of all files.
+QString OwnPictureFilter();
+
 // The picture's name as a game shows it: the file name without its folder and extension.
 std::string OwnPictureName(const QString& path);
 

@@ -4,10 +4,10 @@
 #include "package/BannerContainer.h"
 #include "package/JigsawProject2.h"
 #include "package/ScriptItem.h"
-#include "shell/MainWindow.h"
 #include "shell/PlayAreaHost.h"
 
 #include <QHBoxLayout>
+#include <QMainWindow>
 #include <QMouseEvent>
 
 namespace shell {
@@ -27,7 +27,7 @@ void TBannerImage::mouseReleaseEvent(QMouseEvent* event)
         script_->Execute();
 }
 
-TBannerPlaces::TBannerPlaces(TfrmMain& window) : window_(window), panel_(new QWidget(&window))
+TBannerPlaces::TBannerPlaces(const TWindowParts& parts) : parts_(parts), panel_(new QWidget(&parts.window))
 {
     panel_->setObjectName(QStringLiteral("pnlBanner"));
     auto* layout = new QHBoxLayout(panel_);
@@ -49,14 +49,14 @@ void TBannerPlaces::Clear()
 
 void TBannerPlaces::Show(uint32_t skinId)
 {
-    package::TJigsawProject2& project = *window_.Project();
+    package::TJigsawProject2& project = parts_.Project();
     Clear();
     if (project.Containers.Count() > 0 && project.WindowStyle == kSkinnedStyle) {
         panel_->hide();
         for (int i = 0; i < project.Containers.Count(); ++i) {
             package::TBannerContainer& container = project.Containers.Items(i);
             if (container.SkinID() == skinId)
-                Start(container, window_.PlayArea(), false);
+                Start(container, parts_.playArea, false);
         }
     } else if (project.Banners.Count() > 0) {
         panel_->show();
@@ -97,7 +97,7 @@ void TBannerPlaces::BannerSwitched(package::TBannerSwitcher& switcher)
         image->setPixmap(picture);
         image->resize(picture.size());
     }
-    if (window_.Project()->WindowStyle == kSkinnedStyle)
+    if (parts_.Project().WindowStyle == kSkinnedStyle)
         image->move(container->Left(), container->Top());
     else
         panel_->setFixedHeight(container->Height() + 4);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "package/BannerSwitcher.h"
+#include "shell/WindowParts.h"
 
 #include <QLabel>
 
@@ -14,7 +15,6 @@ class TScriptItem;
 
 namespace shell {
 
-class TfrmMain;
 
 // A picture of a banner: clicking it runs the banner's script.
 class TBannerImage : public QLabel {
@@ -35,7 +35,7 @@ private:
 // skin gives its banner containers.
 class TBannerPlaces {
 public:
-    explicit TBannerPlaces(TfrmMain& window);
+    explicit TBannerPlaces(const TWindowParts& parts);
     ~TBannerPlaces();
 
     // The panel above the play area; the main window puts it into its layout.
@@ -52,7 +52,7 @@ private:
     void Start(package::TBannerContainer& container, QWidget& parent, bool inPanel);
     void BannerSwitched(package::TBannerSwitcher& switcher);
 
-    TfrmMain& window_;
+    const TWindowParts& parts_; // the window styles'
     QWidget* panel_; // a child of the main window
     package::TBannerSwitcherManager switchers_;
     package::TBannerImageManager images_;

@@ -4,12 +4,13 @@
 #include "gui/PzCommandSink.h"
 #include "shell/GameExecutableCreator.h"
 #include "shell/GameSession.h"
-#include "shell/MainWindow.h"
 #include "shell/OpenTarget.h"
+#include "shell/ShellContext.h"
 #include "shell/WindowStyles.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMainWindow>
 #include <QVariant>
 
 #include <array>
@@ -44,7 +45,7 @@ void SetCheckedByName(QObject* sender, bool checked)
 
 const TCommandDispatcher::TEntry* TCommandDispatcher::Find(int32_t command)
 {
-    static constexpr std::array<D::TEntry, 27> kCommands{{
+    static constexpr std::array<D::TEntry, 28> kCommands{{
         {TCommandId::OpenGame, false, &D::OpenGame},
         {TCommandId::SaveGame, false, &D::SaveGame},
         {TCommandId::Exit, false, &D::Exit},
@@ -72,6 +73,7 @@ const TCommandDispatcher::TEntry* TCommandDispatcher::Find(int32_t command)
         {TCommandId::SelectNone, true, &D::SelectNone},
         {TCommandId::Ghost, false, &D::ToggleGhost},
         {TCommandId::EdgesOnly, false, &D::ToggleEdgesOnly},
+        {TCommandId::PlayOwnPicture, false, &D::PlayOwnPicture},
     }};
     for (const TEntry& entry : kCommands)
         if (package::Id(entry.id) == command)
@@ -81,13 +83,13 @@ const TCommandDispatcher::TEntry* TCommandDispatcher::Find(int32_t command)
 
 bool TCommandDispatcher::Running() const
 {
-    return window_.Application().RunState() == app::rsRunning;
+    return context_.application.RunState() == app::rsRunning;
 }
 
 void TCommandDispatcher::Execute(QObject* sender, int32_t command, const package::TScriptParameter& parameters)
 {
     Run(sender, command, parameters);
-    window_.EndHtmlPageAfterCommand();
+    context_.dialogs.EndHtmlPageAfterCommand();
 }
 
 void TCommandDispatcher::Run(QObject* sender, int32_t command, const package::TScriptParameter& parameters)
@@ -97,37 +99,42 @@ void TCommandDispatcher::Run(QObject* sender, int32_t command, const package::TS
         (this->*entry->handler)(sender, parameters);
 }
 
-void D::OpenGame(QObject*, const package::TScriptParameter&) { window_.Session().OpenSavedGame(); }
-void D::SaveGame(QObject*, const package::TScriptParameter&) { window_.Session().SaveGame(); }
-void D::Exit(QObject*, const package::TScriptParameter&) { window_.ExitWithConfirmation(); }
-void D::Help(QObject*, const package::TScriptParameter&) { window_.ShowHelp(); }
-void D::About(QObject*, const package::TScriptParameter&) { window_.ShowAbout(); }
-void D::AutoSolve(QObject*, const package::TScriptParameter&) { window_.Session().AutoSolve(true); }
-void D::SelectSkin(QObject*, const package::TScriptParameter&) { window_.Styles().SelectSkin(); }
-void D::Hint(QObject*, const package::TScriptParameter&) { window_.Session().OnePieceHint(); }
-void D::HighScores(QObject*, const package::TScriptParameter&) { window_.Session().ShowHighScores(); }
-void D::ShowPage(QObject*, const package::TScriptParameter& parameters) { window_.ShowHtmlPage(parameters); }
-void D::NewGame(QObject*, const package::TScriptParameter&) { window_.Session().StartNewGame(); }
-void D::ExitNoConfirm(QObject*, const package::TScriptParameter&) { window_.ExitWithoutConfirmation(); }
-void D::AutoSolveNoConfirm(QObject*, const package::TScriptParameter&) { window_.Session().AutoSolve(false); }
-void D::SavePicture(QObject*, const package::TScriptParameter&) { window_.Session().SavePicture(); }
-void D::Difficulty(QObject*, const package::TScriptParameter&) { window_.Session().ChangeDifficulty(); }
+void D::OpenGame(QObject*, const package::TScriptParameter&) { session_.OpenSavedGame(); }
+void D::SaveGame(QObject*, const package::TScriptParameter&) { session_.SaveGame(); }
+void D::Exit(QObject*, const package::TScriptParameter&) { context_.control.ExitWithConfirmation(); }
+void D::Help(QObject*, const package::TScriptParameter&) { context_.dialogs.ShowHelp(); }
+void D::About(QObject*, const package::TScriptParameter&) { context_.dialogs.ShowAbout(); }
+void D::AutoSolve(QObject*, const package::TScriptParameter&) { session_.AutoSolve(true); }
+void D::SelectSkin(QObject*, const package::TScriptParameter&)
+{
+    TGameSession::TPauseScope paused(session_);
+    styles_.SelectSkin();
+}
+void D::Hint(QObject*, const package::TScriptParameter&) { session_.OnePieceHint(); }
+void D::HighScores(QObject*, const package::TScriptParameter&) { session_.ShowHighScores(); }
+void D::ShowPage(QObject*, const package::TScriptParameter& parameters) { context_.dialogs.ShowHtmlPage(parameters); }
+void D::NewGame(QObject*, const package::TScriptParameter&) { session_.StartNewGame(); }
+void D::ExitNoConfirm(QObject*, const package::TScriptParameter&) { context_.control.ExitWithoutConfirmation(); }
+void D::AutoSolveNoConfirm(QObject*, const package::TScriptParameter&) { session_.AutoSolve(false); }
+void D::SavePicture(QObject*, const package::TScriptParameter&) { session_.SavePicture(); }
+void D::Difficulty(QObject*, const package::TScriptParameter&) { session_.ChangeDifficulty(); }
+void D::PlayOwnPicture(QObject*, const package::TScriptParameter&) { session_.PlayPictureOfYourOwn(); }
 
 void D::PlayPicture(QObject*, const package::TScriptParameter& parameters)
 {
     if (parameters.Count() > 0)
-        window_.Session().PlayPictureNumber(parameters.Items(0).AsInteger());
+        session_.PlayPictureNumber(parameters.Items(0).AsInteger());
 }
 
 void D::MakeGame(QObject*, const package::TScriptParameter&)
 {
-    TGameExecutableCreator(window_, *window_.Project(), QCoreApplication::applicationFilePath().toStdString())
+    TGameExecutableCreator(context_.window, *context_.Project(), QCoreApplication::applicationFilePath().toStdString())
         .CreateGameExecutable();
 }
 
 void D::TogglePreview(QObject*, const package::TScriptParameter&)
 {
-    app::TPzJigsawApplication& application = window_.Application();
+    app::TPzJigsawApplication& application = context_.application;
     application.PlaySound(gui::SoundNumber(gui::TSoundEvent::Preview), 1);
     if (gui::TPzGUIForm* preview = application.PreviewWindow()) {
         preview->SetVisible(!preview->Visible());
@@ -137,44 +144,44 @@ void D::TogglePreview(QObject*, const package::TScriptParameter&)
 
 void D::ToggleSound(QObject* sender, const package::TScriptParameter&)
 {
-    app::TPzJigsawApplication& application = window_.Application();
+    app::TPzJigsawApplication& application = context_.application;
     application.SetSoundOn(!application.SoundOn());
     ShowCheck(sender, application.SoundOn());
 }
 
 void D::ToggleFreeze(QObject* sender, const package::TScriptParameter&)
 {
-    app::TPzJigsawApplication& application = window_.Application();
+    app::TPzJigsawApplication& application = context_.application;
     application.SetFrozen(!application.Frozen());
     ShowCheck(sender, application.Frozen());
 }
 
 void D::TogglePause(QObject* sender, const package::TScriptParameter&)
 {
-    window_.Session().TogglePause();
-    ShowCheck(sender, window_.Session().Flow().PausedByPlayer());
+    session_.TogglePause();
+    ShowCheck(sender, session_.Flow().PausedByPlayer());
 }
 
 void D::SelectAll(QObject*, const package::TScriptParameter&)
 {
-    if (gui::TPzJigsawBoard* board = window_.Application().Board())
+    if (gui::TPzJigsawBoard* board = context_.application.Board())
         board->SelectAll();
 }
 
 void D::SelectNone(QObject*, const package::TScriptParameter&)
 {
-    if (gui::TPzJigsawBoard* board = window_.Application().Board())
+    if (gui::TPzJigsawBoard* board = context_.application.Board())
         board->SelectNone();
 }
 
 void D::ToggleGhost(QObject* sender, const package::TScriptParameter&)
 {
-    SetCheckedByName(sender, window_.Application().ToggleGhost());
+    SetCheckedByName(sender, context_.application.ToggleGhost());
 }
 
 void D::ToggleEdgesOnly(QObject* sender, const package::TScriptParameter&)
 {
-    app::TPzJigsawApplication& application = window_.Application();
+    app::TPzJigsawApplication& application = context_.application;
     application.SetEdgesOnly(!application.EdgesOnly());
     SetCheckedByName(sender, application.EdgesOnly());
 }
@@ -188,7 +195,7 @@ void D::OpenHidden(QObject* sender, const package::TScriptParameter& parameters)
 
 void D::Open(QObject*, const package::TScriptParameter& parameters)
 {
-    OpenWithConsent(window_, {QString::fromStdString(window_.ProgramFolder()), window_.HtmlFolder()}, parameters);
+    OpenWithConsent(context_.window, {QString::fromStdString(context_.programFolder), context_.dialogs.HtmlFolder()}, parameters);
 }
 
 } // namespace shell

@@ -2,6 +2,7 @@
 
 #include "package/CommandId.h"
 #include "package/ScriptParameter.h"
+#include "shell/ShellContext.h"
 
 #include <QObject>
 
@@ -9,7 +10,8 @@
 
 namespace shell {
 
-class TfrmMain;
+class TGameSession;
+class TWindowStyles;
 
 // The numbered commands every toolbar and menu item, skin button, banner, package action and
 // HTML link ends in. The program installs Execute as the process-wide script-command hook.
@@ -22,7 +24,10 @@ public:
         THandler handler;
     };
 
-    explicit TCommandDispatcher(TfrmMain& window) : window_(window) {}
+    TCommandDispatcher(const TShellContext& context, TGameSession& session, TWindowStyles& styles)
+        : context_(context), session_(session), styles_(styles)
+    {
+    }
 
     // The command of the table, then a page shown modally ends when a command asked for it.
     void Execute(QObject* sender, int32_t command, const package::TScriptParameter& parameters);
@@ -60,8 +65,11 @@ private:
     void SelectNone(QObject*, const package::TScriptParameter&);
     void ToggleGhost(QObject* sender, const package::TScriptParameter&);
     void ToggleEdgesOnly(QObject* sender, const package::TScriptParameter&);
+    void PlayOwnPicture(QObject*, const package::TScriptParameter&);
 
-    TfrmMain& window_;
+    TShellContext context_;
+    TGameSession& session_;
+    TWindowStyles& styles_;
 };
 
 } // namespace shell

@@ -3,7 +3,6 @@
 #include "app/PzCustomJigsawApplication.h"
 #include "gui/PzGR32GraphicEngine.h"
 #include "shell/Banners.h"
-#include "shell/MainWindow.h"
 #include "shell/PlayAreaHost.h"
 #include "shell/WindowStyles.h"
 #include "shell/dialogs/FmCurtain.h"
@@ -11,18 +10,19 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMainWindow>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
 namespace shell {
 
-TFullScreen::TFullScreen(TfrmMain& window) : window_(window)
+TFullScreen::TFullScreen(const TWindowParts& parts, TBannerPlaces& banners) : parts_(parts), banners_(banners)
 {
-    QObject::connect(&window_.Curtain(), &TfmCurtain::Finished, &window_, [this] {
+    QObject::connect(&parts_.curtain, &TfmCurtain::Finished, &parts_.window, [this] {
         // Covering ends with the toolbar gone behind the old picture.
-        if (window_.Curtain().Mode() == TfmCurtain::Cover)
-            window_.Toolbar().hide();
+        if (parts_.curtain.Mode() == TfmCurtain::Cover)
+            parts_.toolbar.hide();
     });
 }
 
@@ -30,20 +30,20 @@ TFullScreen::~TFullScreen() = default;
 
 void TFullScreen::Enter(bool toolbarVisible)
 {
-    window_.statusBar()->hide();
-    SetFrameless(window_, true);
-    QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
+    parts_.window.statusBar()->hide();
+    SetFrameless(parts_.window, true);
+    QScreen* screen = parts_.window.screen() ? parts_.window.screen() : QGuiApplication::primaryScreen();
     if (screen)
-        window_.setGeometry(screen->geometry());
-    window_.LayOutNow();
+        parts_.window.setGeometry(screen->geometry());
+    LayOutNow(parts_.window);
 
-    window_.Banners().Show(0);
+    banners_.Show(0);
     delete clockItem_.data();
-    clockItem_ = window_.Toolbar().addAction(QString());
+    clockItem_ = parts_.toolbar.addAction(QString());
     clockItem_->setObjectName(QStringLiteral("ClockItem"));
 
-    QToolBar& toolbar = window_.Toolbar();
-    app::TCurtainCountdown& curtain = window_.Application().Curtain();
+    QToolBar& toolbar = parts_.toolbar;
+    app::TCurtainCountdown& curtain = parts_.application.Curtain();
     curtain.Reset();
     sliding_ = !toolbarVisible;
     if (toolbarVisible) {
@@ -52,28 +52,28 @@ void TFullScreen::Enter(bool toolbarVisible)
         curtain.OnHide = nullptr;
     } else {
         // Over the top of the play area, shown only while the pointer rests there.
-        window_.removeToolBar(&toolbar);
-        toolbar.setParent(&window_.PlayArea());
-        toolbar.setGeometry(0, 0, window_.PlayArea().width(), toolbar.sizeHint().height());
+        parts_.window.removeToolBar(&toolbar);
+        toolbar.setParent(&parts_.playArea);
+        toolbar.setGeometry(0, 0, parts_.playArea.width(), toolbar.sizeHint().height());
         toolbar.hide();
         curtain.OnShow = [this] { ShowToolbarCurtain(); };
         curtain.OnHide = [this] { HideToolbarCurtain(); };
     }
-    window_.LayOutNow();
-    gui::TPzGR32GraphicEngine& engine = window_.Engine();
+    LayOutNow(parts_.window);
+    gui::TPzGR32GraphicEngine& engine = parts_.engine;
     engine.SetAlign(platform::TAlign::Client);
-    engine.SetSize(window_.PlayArea().width(), window_.PlayArea().height());
+    engine.SetSize(parts_.playArea.width(), parts_.playArea.height());
 }
 
 void TFullScreen::Leave()
 {
     delete clockItem_.data();
-    app::TCurtainCountdown& curtain = window_.Application().Curtain();
+    app::TCurtainCountdown& curtain = parts_.application.Curtain();
     curtain.OnShow = nullptr;
     curtain.OnHide = nullptr;
     curtain.Reset();
     if (sliding_) {
-        window_.addToolBar(Qt::TopToolBarArea, &window_.Toolbar());
+        parts_.window.addToolBar(Qt::TopToolBarArea, &parts_.toolbar);
         sliding_ = false;
     }
 }
@@ -86,8 +86,8 @@ void TFullScreen::ShowClock(const QString& text)
 
 void TFullScreen::ShowToolbarCurtain()
 {
-    QToolBar& toolbar = window_.Toolbar();
-    toolbar.setGeometry(0, 0, window_.PlayArea().width(), toolbar.sizeHint().height());
+    QToolBar& toolbar = parts_.toolbar;
+    toolbar.setGeometry(0, 0, parts_.playArea.width(), toolbar.sizeHint().height());
     toolbar.show();
     toolbar.raise();
     StartCurtain(TfmCurtain::Reveal);
@@ -101,14 +101,14 @@ void TFullScreen::HideToolbarCurtain()
 // The curtain shows what the play area had under the toolbar and fades in the given way.
 void TFullScreen::StartCurtain(int mode)
 {
-    QToolBar& toolbar = window_.Toolbar();
+    QToolBar& toolbar = parts_.toolbar;
     graphics::TBitmap32 fallback;
-    graphics::TBitmap32& buffer = window_.Engine().GetSurfaceBitmap(fallback);
+    graphics::TBitmap32& buffer = parts_.engine.GetSurfaceBitmap(fallback);
     graphics::TBitmap32 image;
     image.CopyFrom(buffer, {0, 0, toolbar.width(), toolbar.height()});
-    TfmCurtain& curtain = window_.Curtain();
+    TfmCurtain& curtain = parts_.curtain;
     curtain.SetImage(image);
-    curtain.move(window_.PlayArea().mapToGlobal(QPoint(0, 0)));
+    curtain.move(parts_.playArea.mapToGlobal(QPoint(0, 0)));
     curtain.SetMode(static_cast<TfmCurtain::TMode>(mode));
     curtain.Start();
 }

@@ -1,19 +1,21 @@
 #pragma once
 
+#include "shell/WindowParts.h"
+
 #include <QPointer>
 
 class QAction;
 
 namespace shell {
 
-class TfrmMain;
+class TBannerPlaces;
 
 // The full-screen window styles: the whole screen without border or status bar, either with
 // the toolbar and a clock item on it, or with a toolbar that slides over the top of the play
 // area while the pointer rests there, uncovered and covered by the fading curtain.
 class TFullScreen {
 public:
-    explicit TFullScreen(TfrmMain& window);
+    TFullScreen(const TWindowParts& parts, TBannerPlaces& banners);
     ~TFullScreen();
 
     void Enter(bool toolbarVisible);
@@ -31,7 +33,8 @@ public:
 private:
     void StartCurtain(int mode);
 
-    TfrmMain& window_;
+    const TWindowParts& parts_; // the window styles'
+    TBannerPlaces& banners_;
     QPointer<QAction> clockItem_;
     bool sliding_ = false;
 };

@@ -9,15 +9,16 @@
 #include "gui/PzGR32GraphicEngine.h"
 #include "package/JigsawProject2.h"
 #include "rtl/SafeFile.h"
-#include "shell/GameKeeper.h"
-#include "shell/MainWindow.h"
 #include "shell/dialogs/FmHighScore.h"
 #include "shell/dialogs/FrmDifficulty.h"
 #include "shell/dialogs/ModalResult.h"
+#include "shell/GameKeeper.h"
+#include "shell/ShellContext.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -35,7 +36,7 @@ const QString kSavedGameFilter = QStringLiteral("Jigsaw Saved Data (*.jsw)");
 
 void TGameSession::OnePieceHint()
 {
-    app::TPzJigsawApplication& application = window_.Application();
+    app::TPzJigsawApplication& application = context_.application;
     if (application.RunState() != app::rsRunning || !application.Board())
         return;
     application.Board()->SolveOnePiece();
@@ -44,7 +45,7 @@ void TGameSession::OnePieceHint()
 
 void TGameSession::AutoSolve(bool confirm)
 {
-    app::TPzJigsawApplication& application = window_.Application();
+    app::TPzJigsawApplication& application = context_.application;
     gui::TPzJigsawBoard* board = application.Board();
     if (application.RunState() != app::rsRunning || !board)
         return;
@@ -54,12 +55,12 @@ void TGameSession::AutoSolve(bool confirm)
 
 void TGameSession::SaveGame()
 {
-    app::TPzJigsawApplication& application = window_.Application();
+    app::TPzJigsawApplication& application = context_.application;
     const gui::TPzJigsawBoard* board = application.Board();
     if (!board)
         return;
     TPauseScope paused(*this);
-    const QString name = QFileDialog::getSaveFileName(&window_, QStringLiteral("Save Jigsaw Data"), {}, kSavedGameFilter);
+    const QString name = QFileDialog::getSaveFileName(&context_.window, QStringLiteral("Save Jigsaw Data"), {}, kSavedGameFilter);
     if (name.isEmpty())
         return;
     const QString file = QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".jsw") : name;
@@ -67,15 +68,15 @@ void TGameSession::SaveGame()
     try {
         game.Save(file.toStdString());
     } catch (const rtl::EWriteError&) {
-        QMessageBox::critical(&window_, window_.windowTitle(), QStringLiteral("Write Stream Error"));
+        QMessageBox::critical(&context_.window, context_.window.windowTitle(), QStringLiteral("Write Stream Error"));
         Apply(TGameEvent::Pause); // the player resumes with the pause command
         return;
     } catch (const std::exception&) {
-        QMessageBox::critical(&window_, window_.windowTitle(), QStringLiteral("Unable to save game"));
+        QMessageBox::critical(&context_.window, context_.window.windowTitle(), QStringLiteral("Unable to save game"));
         Apply(TGameEvent::Pause);
         return;
     }
-    QMessageBox::information(&window_, window_.windowTitle(),
+    QMessageBox::information(&context_.window, context_.window.windowTitle(),
                              QStringLiteral("Game is successfully saved into file ") + file);
 }
 
@@ -83,13 +84,13 @@ void TGameSession::OpenSavedGame()
 {
     TPauseScope paused(*this);
     const QString name =
-        QFileDialog::getOpenFileName(&window_, QStringLiteral("Open Jigsaw Saved Data"), {}, kSavedGameFilter);
+        QFileDialog::getOpenFileName(&context_.window, QStringLiteral("Open Jigsaw Saved Data"), {}, kSavedGameFilter);
     if (name.isEmpty()) {
-        window_.SetCloseHtmlAfterCommand(false);
+        context_.dialogs.SetCloseHtmlAfterCommand(false);
     } else if (!QFileInfo(name).isFile()) {
-        QMessageBox::critical(&window_, window_.windowTitle(), QStringLiteral("File %1 not found.").arg(name));
+        QMessageBox::critical(&context_.window, context_.window.windowTitle(), QStringLiteral("File %1 not found.").arg(name));
     } else {
-        window_.SetCloseHtmlAfterCommand(true);
+        context_.dialogs.SetCloseHtmlAfterCommand(true);
         try {
             OpenSavedGameFile(name.toStdString());
         } catch (const std::exception&) {
@@ -102,7 +103,7 @@ void TGameSession::OpenSavedGameFile(const std::string& fileName)
 {
     auto game = std::make_unique<engine::TJigsawFile>();
     game->Load(fileName);
-    const package::TJigsawProject2& project = *window_.Project();
+    const package::TJigsawProject2& project = *context_.Project();
     int index = -1;
     for (int i = 0; i < static_cast<int>(project.Pictures.size()); ++i)
         if (static_cast<int32_t>(project.Pictures[static_cast<size_t>(i)].id) == game->PictureID) {
@@ -110,18 +111,18 @@ void TGameSession::OpenSavedGameFile(const std::string& fileName)
             break;
         }
     if (index < 0) {
-        QMessageBox::critical(&window_, window_.windowTitle(),
+        QMessageBox::critical(&context_.window, context_.window.windowTitle(),
                               QStringLiteral("Unable to load JSW file. ") + QString::fromStdString(fileName) +
                                   QStringLiteral(" was not generated by this application or") +
                                   QStringLiteral(" image used for jigsaw pieces and/or total pieces have changed. "
                                                  "This may lead to incorrect result."));
-        window_.SetCloseHtmlAfterCommand(false);
+        context_.dialogs.SetCloseHtmlAfterCommand(false);
         return;
     }
     Apply(TGameEvent::Choose);
-    window_.hide();
+    context_.window.hide();
     playerName_.clear();
-    app::TPzJigsawApplication& application = window_.Application();
+    app::TPzJigsawApplication& application = context_.application;
     application.Reset();
     currentPictureIndex_ = index;
     savedGame_ = std::move(game);
@@ -130,22 +131,22 @@ void TGameSession::OpenSavedGameFile(const std::string& fileName)
         started = StartGame(savedGame_.get(), index);
     } catch (const std::exception& error) {
         // The pieces of the file do not fit its picture's cut: say so and play the picture anew.
-        QMessageBox::critical(&window_, window_.windowTitle(), QString::fromStdString(error.what()));
+        QMessageBox::critical(&context_.window, context_.window.windowTitle(), QString::fromStdString(error.what()));
         application.Reset();
         savedGame_.reset();
         started = StartGame(nullptr, index);
     }
-    window_.show();
+    context_.window.show();
     if (started)
         BeginPlay();
 }
 
 void TGameSession::ChangeDifficulty()
 {
-    app::TPzJigsawApplication& application = window_.Application();
-    package::TJigsawProject2& project = *window_.Project();
+    app::TPzJigsawApplication& application = context_.application;
+    package::TJigsawProject2& project = *context_.Project();
     package::TPieceCountRecord* record = project.FindPieceCountRecord(pictureId_);
-    TfrmDifficulty dialog(&window_);
+    TfrmDifficulty dialog(&context_.window);
     dialog.SetNumPiecesMin(record ? record->minimum : project.PieceCountMin);
     dialog.SetNumPiecesMax(record ? record->maximum : project.PieceCountMax);
     if (TPauseScope paused(*this); dialog.exec() != mrOk)
@@ -163,15 +164,15 @@ void TGameSession::ChangeDifficulty()
 
 void TGameSession::SavePicture()
 {
-    app::TPzJigsawApplication& application = window_.Application();
+    app::TPzJigsawApplication& application = context_.application;
     if (application.RunState() != app::rsRunning)
         return;
     graphics::TBitmap32 none;
-    const graphics::TBitmap32 snapshot = window_.Engine().GetSurfaceBitmap(none);
+    const graphics::TBitmap32 snapshot = context_.engine.GetSurfaceBitmap(none);
     TPauseScope paused(*this);
     const QString bmp = QStringLiteral("Windows Bitmap (*.bmp)"), jpeg = QStringLiteral("JPEG Image (*.jpg)");
     QString filter;
-    const QString name = QFileDialog::getSaveFileName(&window_, QStringLiteral("Save Picture"), {},
+    const QString name = QFileDialog::getSaveFileName(&context_.window, QStringLiteral("Save Picture"), {},
                                                       bmp + QStringLiteral(";;") + jpeg, &filter);
     if (name.isEmpty())
         return;
@@ -182,26 +183,26 @@ void TGameSession::SavePicture()
     try {
         rtl::WriteFileReplacing(file.toStdString(), asJpeg ? graphics::EncodeJPEG(snapshot) : graphics::EncodeBMP(snapshot, 24));
     } catch (const std::exception&) {
-        QMessageBox::critical(&window_, window_.windowTitle(), QStringLiteral("Unable to save picture"));
+        QMessageBox::critical(&context_.window, context_.window.windowTitle(), QStringLiteral("Unable to save picture"));
         Apply(TGameEvent::Pause);
         return;
     }
-    QMessageBox::information(&window_, window_.windowTitle(), QStringLiteral("Picture successfully saved into file ") + file);
+    QMessageBox::information(&context_.window, context_.window.windowTitle(), QStringLiteral("Picture successfully saved into file ") + file);
 }
 
 void TGameSession::PrintPicture()
 {
-    const QImage picture = window_.Application().Picture().AsImage().copy();
+    const QImage picture = context_.application.Picture().AsImage().copy();
     if (picture.isNull())
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Vellacort Jigsaw"));
-    QPrintDialog dialog(&printer, &window_);
+    QPrintDialog dialog(&printer, &context_.window);
     if (dialog.exec() != QDialog::Accepted)
         return;
     QPainter painter;
     if (!painter.begin(&printer)) {
-        QMessageBox::critical(&window_, window_.windowTitle(), QStringLiteral("The printer could not be started."));
+        QMessageBox::critical(&context_.window, context_.window.windowTitle(), QStringLiteral("The printer could not be started."));
         return;
     }
     const QRect page = painter.viewport();
@@ -223,9 +224,9 @@ void TGameSession::PrintPicture()
 void TGameSession::ShowHighScores()
 {
     TPauseScope paused(*this);
-    TfmHighScore list(&window_);
+    TfmHighScore list(&context_.window);
     // Before any game ended, the level the game in progress plays for.
-    list.Fill(window_.HighScores(), levelSet_ ? level_ : LevelOfGame().value_or(level_));
+    list.Fill(context_.highScores, levelSet_ ? level_ : LevelOfGame().value_or(level_));
     list.exec();
 }
 

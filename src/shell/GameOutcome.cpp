@@ -4,18 +4,19 @@
 
 #include "app/PieceCountRules.h"
 #include "app/PzCustomJigsawApplication.h"
+#include "package/CommandId.h"
 #include "package/HighScore.h"
-#include "services/PzThreadTimer.h"
 #include "package/JigsawProject2.h"
 #include "services/ClockText.h"
-#include "package/CommandId.h"
-#include "shell/MainWindow.h"
+#include "services/PzThreadTimer.h"
 #include "shell/dialogs/FmHighScore.h"
 #include "shell/dialogs/FrmNextBitmap.h"
 #include "shell/dialogs/FrmPlayAgain.h"
 #include "shell/dialogs/FrmWin.h"
 #include "shell/dialogs/ModalResult.h"
+#include "shell/ShellContext.h"
 
+#include <QMainWindow>
 #include <QMessageBox>
 
 namespace shell {
@@ -39,7 +40,7 @@ void TGameSession::PuzzleFinished()
     // The time of a finished puzzle stands still: it is the time the win dialog and the
     // high-score table show.
     Apply(TGameEvent::Win);
-    window_.Application().SetFrozen(true);
+    context_.application.SetFrozen(true);
     if (!winTimer_.isActive())
         winTimer_.start();
 }
@@ -47,16 +48,16 @@ void TGameSession::PuzzleFinished()
 void TGameSession::GameWon()
 {
     winTimer_.stop();
-    window_.ShowClockText({});
-    app::TPzJigsawApplication& application = window_.Application();
-    package::TJigsawProject2& project = *window_.Project();
+    context_.control.ShowClockText({});
+    app::TPzJigsawApplication& application = context_.application;
+    package::TJigsawProject2& project = *context_.Project();
     if (application.CheatCount() == 0)
         EnterHighScore();
     const package::TActionItem& winAction = project.WinAction;
     const int32_t first = winAction.ScriptCount() > 0 ? winAction.Scripts(0).ID() : 0;
     const bool runAction = first != 0 && first != package::Id(package::TCommandId::PlayAgain);
     if (runAction)
-        window_.RunAction(winAction);
+        winAction.Run();
     else
         ShowWinDialog();
     application.SetCheatCount(0);
@@ -65,7 +66,7 @@ void TGameSession::GameWon()
 
     if (project.PictureOrder == 1) {
         if (sequencePosition_ + 1 < static_cast<int>(puzzlePictures_.size())) {
-            TfrmNextBitmap next(&window_);
+            TfrmNextBitmap next(&context_.window);
             switch (next.exec()) {
             case mrOk:
                 ++sequencePosition_;
@@ -87,8 +88,8 @@ void TGameSession::GameWon()
 
 void TGameSession::ShowWinDialog()
 {
-    app::TPzJigsawApplication& application = window_.Application();
-    TfrmWin win(&window_);
+    app::TPzJigsawApplication& application = context_.application;
+    TfrmWin win(&context_.window);
     const int cheats = application.CheatCount();
     const gui::TPzJigsawBoard* board = application.Board();
     const int pieces = board ? board->Columns() * board->Rows() : 0;
@@ -109,9 +110,9 @@ void TGameSession::ShowWinDialog()
     win.exec();
     if (win.PrintRequested())
         PrintPicture();
-    if (!HighScoresOff(*window_.Project())) {
-        TfmHighScore list(&window_);
-        list.Fill(window_.HighScores(), level_);
+    if (!HighScoresOff(*context_.Project())) {
+        TfmHighScore list(&context_.window);
+        list.Fill(context_.highScores, level_);
         list.exec();
     }
 }
@@ -119,9 +120,9 @@ void TGameSession::ShowWinDialog()
 void TGameSession::GameLost()
 {
     Apply(TGameEvent::Lose);
-    const package::TJigsawProject2& project = *window_.Project();
+    const package::TJigsawProject2& project = *context_.Project();
     {
-        TfrmWin lose(&window_);
+        TfrmWin lose(&context_.window);
         lose.setWindowTitle(QStringLiteral("Lose"));
         lose.SetHeadline(QStringLiteral("You Lose!"), 36);
         lose.SetTimeCaption(QStringLiteral("Your estimated time to solve:"));
@@ -129,8 +130,8 @@ void TGameSession::GameLost()
         lose.SetPrintVisible(false);
         lose.exec();
     }
-    window_.ShowClockText({});
-    TfrmPlayAgain again(&window_);
+    context_.control.ShowClockText({});
+    TfrmPlayAgain again(&context_.window);
     if (again.exec() == mrOk)
         StartNewGame();
     else
@@ -139,7 +140,7 @@ void TGameSession::GameLost()
 
 void TGameSession::AskPlayAgain(const std::string& question)
 {
-    const auto answer = QMessageBox::question(&window_, window_.windowTitle(), QString::fromStdString(question),
+    const auto answer = QMessageBox::question(&context_.window, context_.window.windowTitle(), QString::fromStdString(question),
                                               QMessageBox::Yes | QMessageBox::No);
     sequencePosition_ = 0;
     if (answer == QMessageBox::Yes)
@@ -151,13 +152,13 @@ void TGameSession::AskPlayAgain(const std::string& question)
 void TGameSession::EndSession()
 {
     Apply(TGameEvent::Stop);
-    window_.ClearStatusAndPlayArea();
-    window_.CloseWithoutConfirmation();
+    context_.control.ClearStatusAndPlayArea();
+    context_.control.CloseWithoutConfirmation();
 }
 
 std::optional<uint8_t> TGameSession::LevelOfGame() const
 {
-    const package::TJigsawProject2& project = *window_.Project();
+    const package::TJigsawProject2& project = *context_.Project();
     int lower = -1, upper = -1;
     if (project.PieceCountMin != -1) {
         lower = upper = project.PieceCountMin;
@@ -175,17 +176,17 @@ std::optional<uint8_t> TGameSession::LevelOfGame() const
 
 void TGameSession::EnterHighScore()
 {
-    const package::TJigsawProject2& project = *window_.Project();
-    const int32_t time = window_.Application().GameTime();
+    const package::TJigsawProject2& project = *context_.Project();
+    const int32_t time = context_.application.GameTime();
     const std::optional<uint8_t> level = LevelOfGame();
     level_ = level.value_or(app::lvEasy);
     levelSet_ = true;
-    if (!level || !window_.HighScores().Qualifies(*level, time) || HighScoresOff(project))
+    if (!level || !context_.highScores.Qualifies(*level, time) || HighScoresOff(project))
         return;
     const std::optional<std::string> name = AskHighScoreName ? AskHighScoreName() : std::nullopt;
     if (name) {
         playerName_ = *name;
-        window_.HighScores().AddEntry({*name, time, *level});
+        context_.highScores.AddEntry({*name, time, *level});
     }
     if (project.HighscoreEntryPage.showListAfterEntry)
         ShowHighScores();

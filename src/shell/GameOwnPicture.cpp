@@ -1,16 +1,17 @@
 // The player's own picture: loaded once, then played like any of the game's pictures, but cut
 // by a piece count.
-#include "shell/GameKeeper.h"
 #include "shell/GameSession.h"
-#include "shell/MainWindow.h"
 
 #include "app/PzCustomJigsawApplication.h"
 #include "package/OwnPicture.h"
+#include "shell/GameKeeper.h"
 #include "shell/dialogs/FrmOwnPicture.h"
 #include "shell/dialogs/ModalResult.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
 
 namespace shell {
@@ -57,14 +58,14 @@ void TGameSession::ChooseOwnPicture(const QString& file)
         try {
             own = ReadOwnPicture(choice);
         } catch (const package::EOwnPictureError& error) {
-            window_.SetCloseHtmlAfterCommand(false);
-            QMessageBox::critical(&window_, window_.windowTitle(), QString::fromStdString(error.what()));
+            context_.dialogs.SetCloseHtmlAfterCommand(false);
+            QMessageBox::critical(&context_.window, context_.window.windowTitle(), QString::fromStdString(error.what()));
             return;
         }
-        TfrmOwnPicture dialog(own->picture, window_.Application().PieceCollection().SizeClasses(), choice.pieces,
-                              choice.rotation, &window_);
+        TfrmOwnPicture dialog(own->picture, context_.application.PieceCollection().SizeClasses(), choice.pieces,
+                              choice.rotation, &context_.window);
         if (!dialog.CanCut()) {
-            QMessageBox::critical(&window_, window_.windowTitle(),
+            QMessageBox::critical(&context_.window, context_.window.windowTitle(),
                                   QStringLiteral("The picture \"%1\" cannot be cut into pieces.").arg(QDir::toNativeSeparators(file)));
             return;
         }
@@ -78,17 +79,31 @@ void TGameSession::ChooseOwnPicture(const QString& file)
     StartOwnPicture();
 }
 
+void TGameSession::PlayPictureOfYourOwn()
+{
+    QString file;
+    {
+        TPauseScope paused(*this);
+        file = QFileDialog::getOpenFileName(&context_.window, QStringLiteral("Play a picture of your own"), {},
+                                            package::OwnPictureFilter());
+    }
+    if (file.isEmpty())
+        context_.dialogs.SetCloseHtmlAfterCommand(false);
+    else
+        ChooseOwnPicture(file);
+}
+
 void TGameSession::StartOwnPicture()
 {
     playerName_.clear();
     Apply(TGameEvent::Choose);
-    window_.Application().Reset();
-    window_.hide();
+    context_.application.Reset();
+    context_.window.hide();
     currentPictureIndex_ = kOwnPicture;
     if (!StartGame(nullptr, kOwnPicture))
         return;
-    window_.HideHtmlPage();
-    window_.show();
+    context_.dialogs.HideHtmlPage();
+    context_.window.show();
     BeginPlay();
 }
 

@@ -13,20 +13,22 @@
 #include "services/ClockText.h"
 #include "services/PzFunc.h"
 #include "services/PzThreadTimer.h"
-#include "shell/CoverWatch.h"
-#include "shell/GameKeeper.h"
-#include "shell/MainWindow.h"
 #include "shell/animation/PzBGVFormPlayer.h"
+#include "shell/CoverWatch.h"
 #include "shell/dialogs/FmBestTopTen.h"
 #include "shell/dialogs/FrmChooseBitmap.h"
 #include "shell/dialogs/FrmProgressInfo.h"
 #include "shell/dialogs/ModalResult.h"
+#include "shell/GameKeeper.h"
+#include "shell/ProgramArguments.h"
+#include "shell/ShellContext.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLoggingCategory>
 #include <QImage>
+#include <QLoggingCategory>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
@@ -64,31 +66,31 @@ bool StartupShowsPage(const package::TJigsawProject2& project)
 
 } // namespace
 
-TGameSession::TGameSession(TfrmMain& window) : window_(window)
+TGameSession::TGameSession(const TShellContext& context) : context_(context)
 {
     winTimer_.setSingleShot(true);
     winTimer_.setInterval(100);
     connect(&winTimer_, &QTimer::timeout, this, &TGameSession::GameWon);
     AskHighScoreName = [this]() -> std::optional<std::string> {
-        const package::TCustomHighscoreEntryDlg& page = window_.Project()->HighscoreEntryPage;
+        const package::TCustomHighscoreEntryDlg& page = context_.Project()->HighscoreEntryPage;
         if (page.enabled) {
             QString error;
             try {
                 if (html::TPageEngine* engine = html::LoadPageEngine(error)) {
-                    const QString file = html::ResolvePage(window_.HtmlFolder(), ToQt(page.pageFile));
-                    return engine->EnterHighScoreName(file, QSize(page.width, page.height), window_.PageValues());
+                    const QString file = html::ResolvePage(context_.dialogs.HtmlFolder(), ToQt(page.pageFile));
+                    return engine->EnterHighScoreName(file, QSize(page.width, page.height), context_.dialogs.PageValues());
                 }
             } catch (const html::ERefusedPage& refused) {
                 error = ToQt(refused.what());
             }
             qWarning("%s", qPrintable(error)); // the name is asked in the dialog instead
         }
-        TfmBestTopTen entry(&window_);
+        TfmBestTopTen entry(&context_.window);
         entry.SetName(ToQt(playerName_));
         entry.exec();
         return entry.Name().toStdString();
     };
-    coverWatch_ = std::make_unique<TCoverWatch>(window_, [this](const TCoverWatch::TCovers& before,
+    coverWatch_ = std::make_unique<TCoverWatch>(context_.window, [this](const TCoverWatch::TCovers& before,
                                                                  const TCoverWatch::TCovers& now) {
         const bool wasCovered = flow_.Covered();
         if (now.modal != before.modal)
@@ -99,21 +101,21 @@ TGameSession::TGameSession(TfrmMain& window) : window_(window)
             flow_.Handle(now.hidden ? TGameEvent::Minimised : TGameEvent::Restored);
         Sync(wasCovered);
     });
-    window_.Application().OnMessageBoxShown = [this](bool shown) {
+    context_.application.OnMessageBoxShown = [this](bool shown) {
         Apply(shown ? TGameEvent::ModalOpened : TGameEvent::ModalClosed);
     };
-    keeper_ = std::make_unique<TGameKeeper>(window_, [this]() -> std::unique_ptr<engine::TJigsawFile> {
-        if (!flow_.InPlay() || !window_.Application().Board())
+    keeper_ = std::make_unique<TGameKeeper>(context_.window, [this]() -> std::unique_ptr<engine::TJigsawFile> {
+        if (!flow_.InPlay() || !context_.application.Board())
             return nullptr;
-        return std::make_unique<engine::TJigsawFile>(GameOnBoard(window_.Application(), pictureId_));
+        return std::make_unique<engine::TJigsawFile>(GameOnBoard(context_.application, pictureId_));
     });
-    window_.Application().OnPiecesMoved = [this](app::TPzCustomJigsawApplication*) { keeper_->Changed(); };
+    context_.application.OnPiecesMoved = [this](app::TPzCustomJigsawApplication*) { keeper_->Changed(); };
 }
 
 TGameSession::~TGameSession()
 {
-    window_.Application().OnPiecesMoved = nullptr;
-    window_.Application().OnMessageBoxShown = nullptr;
+    context_.application.OnPiecesMoved = nullptr;
+    context_.application.OnMessageBoxShown = nullptr;
 }
 
 void TGameSession::Apply(TGameEvent event)
@@ -135,7 +137,7 @@ void TGameSession::KeepGame()
 
 std::string TGameSession::KeptGameKey() const
 {
-    const std::vector<std::string>& positional = window_.Arguments().positional;
+    const std::vector<std::string>& positional = context_.arguments.positional;
     const QString game = positional.empty() ? QCoreApplication::applicationFilePath()
                                             : QFileInfo(ToQt(positional.front())).absoluteFilePath();
     return game.toStdString() + '\n' + std::to_string(pictureId_) + '\n' + std::to_string(DifficultyClass());
@@ -143,7 +145,7 @@ std::string TGameSession::KeptGameKey() const
 
 void TGameSession::Sync(bool wasCovered)
 {
-    app::TPzJigsawApplication& application = window_.Application();
+    app::TPzJigsawApplication& application = context_.application;
     const bool playable = flow_.ClockRunning();
     if (flow_.InPlay()) {
         if (!playable && application.RunState() == app::rsRunning)
@@ -153,7 +155,7 @@ void TGameSession::Sync(bool wasCovered)
     }
     application.ClockTimer().SetEnabled(playable && application.RunState() == app::rsRunning);
     // Keys typed while a window of ours lies over the board are not the board's.
-    if (QWidget* board = window_.BoardWidget()) {
+    if (QWidget* board = context_.BoardWidget()) {
         const TCoverWatch::TCovers& covers = coverWatch_->Covers();
         board->setEnabled(!covers.modal && !covers.window);
     }
@@ -170,17 +172,17 @@ void TGameSession::ReturnFocus()
     // Once the closing window has gone: without a window manager nobody else hands the
     // keyboard back, and shortcuts work only in the active window.
     QTimer::singleShot(0, this, [this] {
-        if (flow_.Covered() || !window_.isVisible())
+        if (flow_.Covered() || !context_.window.isVisible())
             return;
-        window_.activateWindow();
-        if (QWidget* board = window_.BoardWidget())
+        context_.window.activateWindow();
+        if (QWidget* board = context_.BoardWidget())
             board->setFocus(Qt::ActiveWindowFocusReason);
     });
 }
 
 void TGameSession::BeginPlay()
 {
-    window_.Application().Run();
+    context_.application.Run();
     Apply(TGameEvent::Start);
 }
 
@@ -195,7 +197,7 @@ void TGameSession::TogglePause()
 void TGameSession::RebuildPuzzlePictures()
 {
     puzzlePictures_.clear();
-    const package::TJigsawProject2* project = window_.Project();
+    const package::TJigsawProject2* project = context_.Project();
     if (!project)
         return;
     for (int i = 0; i < static_cast<int>(project->Pictures.size()); ++i)
@@ -205,17 +207,17 @@ void TGameSession::RebuildPuzzlePictures()
 
 int TGameSession::ChoosePicture()
 {
-    const package::TJigsawProject2& project = *window_.Project();
+    const package::TJigsawProject2& project = *context_.Project();
     int chosen = -1; // a picture-list index
     switch (project.PictureOrder) {
     case 0:
         // A start-up page asks the player for the picture; the game behind it does not ask too.
-        if (puzzlePictures_.size() == 1 || (window_.Initialising() && StartupShowsPage(project))) {
+        if (puzzlePictures_.size() == 1 || (context_.control.Initialising() && StartupShowsPage(project))) {
             chosen = puzzlePictures_.front();
         } else if (!puzzlePictures_.empty()) {
-            TfrmChooseBitmap chooser(project, &window_);
+            TfrmChooseBitmap chooser(project, &context_.window);
             const bool played = chooser.exec() == mrOk;
-            if (played || window_.Initialising())
+            if (played || context_.control.Initialising())
                 chosen = chooser.BitmapIndex();
         }
         break;
@@ -243,7 +245,7 @@ int TGameSession::ChoosePicture()
 
 void TGameSession::StartNewGame()
 {
-    if (!window_.Project())
+    if (!context_.Project())
         return;
     // Without pictures of its own the player plays the player's picture again.
     if (puzzlePictures_.empty() && ownPicture_) {
@@ -253,8 +255,8 @@ void TGameSession::StartNewGame()
     // A project without puzzle pictures (or a file that held no project) can start no game;
     // it ends here instead of leaving an empty window.
     if (puzzlePictures_.empty()) {
-        QMessageBox::critical(&window_, window_.windowTitle(), QStringLiteral("Project doesn't contain any bitmap."));
-        window_.Terminate();
+        QMessageBox::critical(&context_.window, context_.window.windowTitle(), QStringLiteral("Project doesn't contain any bitmap."));
+        context_.control.Terminate();
         return;
     }
     const int index = ChoosePicture();
@@ -263,24 +265,24 @@ void TGameSession::StartNewGame()
     currentPictureIndex_ = index;
     playerName_.clear();
     Apply(TGameEvent::Choose);
-    window_.Application().Reset();
+    context_.application.Reset();
     PlayPicture();
 }
 
 void TGameSession::PlayPicture()
 {
     Apply(TGameEvent::Choose);
-    window_.hide();
+    context_.window.hide();
     if (currentPictureIndex_ != -1 && !StartGame(nullptr, currentPictureIndex_))
         return;
-    window_.HideHtmlPage();
-    window_.show();
+    context_.dialogs.HideHtmlPage();
+    context_.window.show();
     BeginPlay();
 }
 
 uint8_t TGameSession::DifficultyClass() const
 {
-    const package::TJigsawProject2& project = *window_.Project();
+    const package::TJigsawProject2& project = *context_.Project();
     if (project.PieceCountRecords.empty())
         return app::DifficultyClassOfProjectRange({project.PieceCountMin, project.PieceCountMax});
     for (const package::TPieceCountRecord& r : project.PieceCountRecords)
@@ -293,24 +295,24 @@ uint8_t TGameSession::DifficultyClass() const
 
 bool TGameSession::StartGame(engine::TJigsawFile* savedGame, int pictureIndex)
 {
-    package::TJigsawProject2& project = *window_.Project();
-    app::TPzJigsawApplication& application = window_.Application();
+    package::TJigsawProject2& project = *context_.Project();
+    app::TPzJigsawApplication& application = context_.application;
     std::string key;
     bool continuing = false; // a kept game is restored
     try {
-        window_.RebuildMenus();
+        context_.control.RebuildMenus();
         const QString title = ToQt(project.Title.text);
         QCoreApplication::setApplicationName(title);
-        window_.setWindowTitle(title);
+        context_.window.setWindowTitle(title);
         if (const QIcon icon = IconOf(project.Icon); !icon.isNull())
-            window_.setWindowIcon(icon);
+            context_.window.setWindowIcon(icon);
         const bool own = pictureIndex == kOwnPicture && ownPicture_;
         if (project.Pictures.empty() && !own) {
-            QMessageBox::critical(&window_, title, QStringLiteral("Project doesn't contain any bitmap."));
-            window_.Terminate();
+            QMessageBox::critical(&context_.window, title, QStringLiteral("Project doesn't contain any bitmap."));
+            context_.control.Terminate();
             return false;
         }
-        window_.ApplyWindowStyle();
+        context_.control.ApplyWindowStyle();
 
         if (own) {
             application.Picture() = ownPicture_->picture;
@@ -340,22 +342,22 @@ bool TGameSession::StartGame(engine::TJigsawFile* savedGame, int pictureIndex)
             application.SetCheatCount(savedGame->Cheats);
         } else if (!own && (project.StoredGame.columns != 0 || project.StoredGame.rows != 0)) {
             // The stored game is offered, but a new game starts either way.
-            QMessageBox::information(&window_, title, QStringLiteral("Project contains saved game data. Play saved game?"),
+            QMessageBox::information(&context_.window, title, QStringLiteral("Project contains saved game data. Play saved game?"),
                                      QMessageBox::Yes | QMessageBox::No);
         } else {
             application.SetDifficultyClass(DifficultyClass());
         }
         application.Prepare();
     } catch (const rtl::EReadError&) {
-        window_.Engine().Clear(graphics::clAppWorkSpace);
-        QMessageBox::critical(&window_, window_.windowTitle(), QStringLiteral("Project doesn't contain valid data."));
-        window_.Terminate();
+        context_.engine.Clear(graphics::clAppWorkSpace);
+        QMessageBox::critical(&context_.window, context_.window.windowTitle(), QStringLiteral("Project doesn't contain valid data."));
+        context_.control.Terminate();
         return false;
     } catch (const std::exception& error) {
         if (!continuing)
             throw;
         // A kept game that no longer fits its picture's cut: said once, and the picture plays anew.
-        QMessageBox::warning(&window_, window_.windowTitle(), QString::fromStdString(error.what()));
+        QMessageBox::warning(&context_.window, context_.window.windowTitle(), QString::fromStdString(error.what()));
         keeper_->Begin(key);
         keeper_->Forget();
         application.Reset();
@@ -369,39 +371,39 @@ bool TGameSession::StartGame(engine::TJigsawFile* savedGame, int pictureIndex)
 void TGameSession::PlayPictureNumber(int n)
 {
     const int index = n >= 0 && n < static_cast<int>(puzzlePictures_.size()) ? puzzlePictures_[static_cast<size_t>(n)] : -1;
-    if (index < 0 || index >= static_cast<int>(window_.Project()->Pictures.size())) {
+    if (index < 0 || index >= static_cast<int>(context_.Project()->Pictures.size())) {
         // The game in progress goes on, and a page that asked stays for another choice.
-        window_.SetCloseHtmlAfterCommand(false);
-        QMessageBox::critical(&window_, window_.windowTitle(), QStringLiteral("Invalid picture index."));
+        context_.dialogs.SetCloseHtmlAfterCommand(false);
+        QMessageBox::critical(&context_.window, context_.window.windowTitle(), QStringLiteral("Invalid picture index."));
         return;
     }
     sequencePosition_ = n;
     playerName_.clear();
     Apply(TGameEvent::Choose);
-    window_.Application().Reset();
-    window_.hide();
+    context_.application.Reset();
+    context_.window.hide();
     currentPictureIndex_ = index;
     if (!StartGame(nullptr, index))
         return;
-    window_.HideHtmlPage();
-    window_.SetCloseHtmlAfterCommand(true);
-    window_.show();
+    context_.dialogs.HideHtmlPage();
+    context_.dialogs.SetCloseHtmlAfterCommand(true);
+    context_.window.show();
     BeginPlay();
 }
 
 void TGameSession::ProgressHandler(int kind, const std::string& text, int percent)
 {
-    const package::TJigsawProject2& project = *window_.Project();
+    const package::TJigsawProject2& project = *context_.Project();
     switch (kind) {
     case app::pkStart:
         if (project.Splash2.Document.Empty()) {
-            progress_ = new TfrmProgressInfo(&window_);
+            progress_ = new TfrmProgressInfo(&context_.window);
             progress_->SetText(ToQt(text));
             progress_->SetPercent(0);
             progress_->show();
         } else {
-            window_.SplashPlayer().SetDocument(&window_.Project()->Splash2.Document);
-            window_.SplashPlayer().Play();
+            context_.dialogs.SplashPlayer().SetDocument(&context_.Project()->Splash2.Document);
+            context_.dialogs.SplashPlayer().Play();
         }
         ShowProgressNow();
         break;
@@ -418,7 +420,7 @@ void TGameSession::ProgressHandler(int kind, const std::string& text, int percen
             delete progress_;
             progress_ = nullptr;
         } else {
-            window_.SplashPlayer().Stop();
+            context_.dialogs.SplashPlayer().Stop();
         }
         break;
     default: break;
@@ -434,10 +436,10 @@ void TGameSession::ShowProgressNow()
 
 void TGameSession::ClockHandler()
 {
-    app::TPzJigsawApplication& application = window_.Application();
+    app::TPzJigsawApplication& application = context_.application;
     if (application.RunState() != app::rsRunning)
         return;
-    window_.ShowClockText(ToQt(services::ClockText(application.GameTime())));
+    context_.control.ShowClockText(ToQt(services::ClockText(application.GameTime())));
 }
 
 } // namespace shell

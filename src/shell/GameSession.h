@@ -3,6 +3,7 @@
 #include "graphics/Bitmap32.h"
 #include "shell/GameFlow.h"
 #include "app/PieceCountRules.h"
+#include "shell/ShellContext.h"
 
 #include <QObject>
 #include <QString>
@@ -23,7 +24,6 @@ namespace shell {
 
 class TCoverWatch;
 class TGameKeeper;
-class TfrmMain;
 class TfrmProgressInfo;
 
 // A picture of the player's own to play: the file, about how many pieces, whether they turn.
@@ -45,7 +45,7 @@ class TGameSession : public QObject {
     Q_OBJECT
 
 public:
-    explicit TGameSession(TfrmMain& window);
+    explicit TGameSession(const TShellContext& context);
     ~TGameSession() override;
 
     // The project's puzzle pictures (IDs below 65536), as indices into its picture list.
@@ -95,6 +95,8 @@ public:
     // piece count and rotation, then played. One that cannot be played or cut is refused in
     // a message naming it, and the game in progress goes on.
     void ChooseOwnPicture(const QString& file);
+    // The command: a picture file chosen in a file dialog, then as above.
+    void PlayPictureOfYourOwn();
 
     // The puzzle application's events.
     void ProgressHandler(int kind, const std::string& text, int percent);
@@ -144,7 +146,7 @@ private:
     // What the kept game of the current picture is known by: the game and the picture.
     std::string KeptGameKey() const;
 
-    TfrmMain& window_;
+    TShellContext context_;
     QTimer winTimer_;
     std::vector<int> puzzlePictures_;
     int currentPictureIndex_ = -1;

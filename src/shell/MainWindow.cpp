@@ -28,6 +28,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -81,6 +84,7 @@ TfrmMain::TfrmMain(TProgramArguments arguments) : arguments_(std::move(arguments
     });
     setWindowTitle(QStringLiteral("Vellacort Jigsaw"));
     resize(608, 430);
+    setAcceptDrops(true);
     CreateParts();
     initialising_ = true;
     programFolder_ = QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString() + "/";
@@ -102,7 +106,7 @@ TfrmMain::TfrmMain(TProgramArguments arguments) : arguments_(std::move(arguments
     } catch (const package::EOwnPictureError& error) {
         initialising_ = false;
         QMessageBox::critical(this, windowTitle(), ToQt(error.what()));
-        Terminate(1);
+        EndProgram(1);
         return;
     } catch (const std::exception& error) {
         // The window stays, without a game.
@@ -141,7 +145,11 @@ void TfrmMain::CreateParts()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     playArea_ = new TPlayAreaHost(client);
-    styles_ = std::make_unique<TWindowStyles>(*this);
+    styles_ = std::make_unique<TWindowStyles>(TWindowParts{
+        *this, project_, *application_, Engine(), *playArea_, *toolbar_, *curtain_,
+        [this](QObject* sender, int32_t command, const package::TScriptParameter& parameters) {
+            dispatcher_->Run(sender, command, parameters);
+        }});
     column->addWidget(&styles_->Banners().Panel());
     column->addWidget(playArea_, 1);
     setCentralWidget(client);
@@ -153,8 +161,9 @@ void TfrmMain::CreateParts()
     Engine().CreateSurface(playArea_);
     Engine().SetAlign(platform::TAlign::Client);
 
-    session_ = std::make_unique<TGameSession>(*this);
-    dispatcher_ = std::make_unique<TCommandDispatcher>(*this);
+    const TShellContext context{*this, project_, *application_, *highScores_, Engine(), arguments_, programFolder_, *this, *this};
+    session_ = std::make_unique<TGameSession>(context);
+    dispatcher_ = std::make_unique<TCommandDispatcher>(context, *session_, *styles_);
     application_->OnProgress = [this](app::TPzCustomGamesApplication*, app::TProgressKind kind,
                                       const std::string& text, int percent) {
         session_->ProgressHandler(kind, text, percent);
@@ -178,7 +187,7 @@ TfrmMain::~TfrmMain()
 {
     session_->KeepGame(); // while its board exists
     if (project_)
-        RunAction(project_->ExitAction);
+        project_->ExitAction.Run();
     SaveHighScores();
     styles_->SavePlacement();
     application_->Reset();
@@ -196,8 +205,7 @@ TfrmMain::~TfrmMain()
 
 QWidget* TfrmMain::BoardWidget()
 {
-    platform::TPzSurface* surface = Engine().PaintBox();
-    return surface ? qobject_cast<QWidget*>(surface->Control()) : nullptr;
+    return BoardWidgetOf(Engine());
 }
 
 gui::TPzGR32GraphicEngine& TfrmMain::Engine()
@@ -205,7 +213,12 @@ gui::TPzGR32GraphicEngine& TfrmMain::Engine()
     return static_cast<gui::TPzGR32GraphicEngine&>(*gui::CurrentGraphicEngine());
 }
 
-void TfrmMain::Terminate(int exitCode)
+void TfrmMain::Terminate()
+{
+    EndProgram(0);
+}
+
+void TfrmMain::EndProgram(int exitCode)
 {
     terminated_ = true;
     exitCode_ = exitCode;
@@ -378,34 +391,16 @@ void TfrmMain::RunStartupAction()
         return;
     hide();
     inStartupAction_ = true;
-    RunAction(project_->StartupAction);
+    project_->StartupAction.Run();
     if (exitRequested_)
         Terminate();
     inStartupAction_ = false;
-}
-
-void TfrmMain::RunAction(const package::TActionItem& action)
-{
-    action.Run();
 }
 
 void TfrmMain::SetStatusText(int panel, const QString& text)
 {
     if (panel >= 0 && panel < kStatusPanels)
         statusPanels_[static_cast<size_t>(panel)]->setText(text);
-}
-
-void TfrmMain::LayOutNow()
-{
-    // Styled sizes (the toolbar theme's padding) count only once the widgets are polished.
-    ensurePolished();
-    for (QWidget* child : findChildren<QWidget*>())
-        child->ensurePolished();
-    // Every layout afresh: a hidden window gets no resize events that would redo them.
-    layout()->invalidate();
-    layout()->activate();
-    centralWidget()->layout()->invalidate();
-    centralWidget()->layout()->activate();
 }
 
 void TfrmMain::ShowClockText(const QString& text)
@@ -470,6 +465,35 @@ std::string TfrmMain::QuitQuestion() const
             question = line.substr(5, 255);
     }
     return question;
+}
+
+namespace {
+
+// The one local picture file a drag carries; empty for anything else.
+QString DroppedPicture(const QMimeData* data)
+{
+    if (!data || data->urls().size() != 1 || !data->urls().front().isLocalFile())
+        return {};
+    const QString file = data->urls().front().toLocalFile();
+    return package::IsPictureFile(file) ? file : QString();
+}
+
+} // namespace
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (project_ && !DroppedPicture(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event)
+{
+    const QString file = DroppedPicture(event->mimeData());
+    if (!project_ || file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Once the drag has ended: the dialog runs a loop of its own.
+    QTimer::singleShot(0, this, [this, file] { session_->ChooseOwnPicture(file); });
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)

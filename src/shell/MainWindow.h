@@ -2,6 +2,7 @@
 
 #include "app/ApplicationHost.h"
 #include "shell/ProgramArguments.h"
+#include "shell/ShellContext.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -44,10 +45,10 @@ class TfmCurtain;
 
 // The program's one long-lived window. It owns the project, the puzzle application, the
 // high-score table, the animation players and the window's parts, and wires them together;
-// the game flow, the commands and the window styles live in units of their own. Creating it
-// loads the game and starts the first one; destroying it runs the exit action and keeps the
-// high scores.
-class TfrmMain : public QMainWindow, public app::TApplicationHost {
+// the game flow, the commands and the window styles live in units of their own and reach the
+// window only through the context it hands them. Creating it loads the game and starts the
+// first one; destroying it runs the exit action and keeps the high scores.
+class TfrmMain : public QMainWindow, public app::TApplicationHost, public IShellDialogs, public IShellControl {
     Q_OBJECT
 
 public:
@@ -61,65 +62,49 @@ public:
     bool Terminated() const { return terminated_; }
     // What the program ends with: 0, or 1 when the start-up picture could not be played.
     int ExitCode() const { return exitCode_; }
-    void Terminate(int exitCode = 0);
 
     package::TJigsawProject2* Project() const { return project_.get(); }
     app::TPzJigsawApplication& Application() { return *application_; }
     package::THighScore& HighScores() { return *highScores_; }
     TGameSession& Session() { return *session_; }
-    TCommandDispatcher& Dispatcher() { return *dispatcher_; }
     gui::TPzGR32GraphicEngine& Engine();
     // The widget the board is drawn into and takes its input from; none before the surface.
     QWidget* BoardWidget();
     TPlayAreaHost& PlayArea() { return *playArea_; }
     QToolBar& Toolbar() { return *toolbar_; }
     QMenu& PopupMenu() { return *popupMenu_; }
-    TPzBGVFormPlayer& SplashPlayer() { return *splashPlayer_; }
     TfmCurtain& Curtain();
     TWindowStyles& Styles() { return *styles_; }
     TBannerPlaces& Banners();
     const TProgramArguments& Arguments() const { return arguments_; }
     const std::string& ProgramFolder() const { return programFolder_; }
     bool PackageInExecutable() const { return packageInExecutable_; }
-    // The folder the game's HTML pages are looked up in, with a trailing separator.
-    QString HtmlFolder() const;
-    // What the pages show in place of their placeholders.
-    html::TPageValues PageValues() const;
-
-    bool Initialising() const { return initialising_; }
     bool InStartupAction() const { return inStartupAction_; }
     bool CloseHtmlAfterCommand() const { return closeHtmlAfterCommand_; }
-    void SetCloseHtmlAfterCommand(bool value) { closeHtmlAfterCommand_ = value; }
-
     void SetStatusText(int panel, const QString& text);
-    // The clock text in the status bar, on the skin's clocks and the full-screen clock item.
-    void ShowClockText(const QString& text);
-    // After a game: the play area in the window colour and panels 0 and 1 empty.
-    void ClearStatusAndPlayArea();
-    // Runs every script item of a package action in order, through the command hook.
-    void RunAction(const package::TActionItem& action);
-    // The play area's context menu and the toolbar, from the project's menus.
-    void RebuildMenus();
-    // Lays the window out at once: the client size is needed before a hidden window shows,
-    // since the pieces are scattered over it, and a hidden window's layouts do not run.
-    void LayOutNow();
-    // The window's theme, look and layout for the project's window style.
-    void ApplyWindowStyle();
 
-    // The commands of the window itself.
-    void ExitWithConfirmation();
-    void ExitWithoutConfirmation();
-    void CloseWithoutConfirmation();
-    void ShowHelp();
-    void ShowAbout();
+    // The pages and cards, for the game and its commands. The page window is made on first
+    // use and is modal while the start-up action runs.
+    void ShowHtmlPage(const package::TScriptParameter& parameters) override;
+    void HideHtmlPage() override;
+    void EndHtmlPageAfterCommand() override;
+    void SetCloseHtmlAfterCommand(bool value) override { closeHtmlAfterCommand_ = value; }
+    QString HtmlFolder() const override;
+    html::TPageValues PageValues() const override;
+    void ShowHelp() override;
+    void ShowAbout() override;
+    TPzBGVFormPlayer& SplashPlayer() override { return *splashPlayer_; }
 
-    // The show-page command: "page[,width,height]" as the one text parameter. The page window
-    // is made on first use and is modal while the start-up action runs.
-    void ShowHtmlPage(const package::TScriptParameter& parameters);
-    // Hides the page window when it shows, except during the start-up action.
-    void HideHtmlPage();
-    // After every command: a page shown modally ends when a command asked for it.
-    void EndHtmlPageAfterCommand();
+    // The program's course, for the game and its commands.
+    bool Initialising() const override { return initialising_; }
+    void Terminate() override;
+    void ExitWithConfirmation() override;
+    void ExitWithoutConfirmation() override;
+    void CloseWithoutConfirmation() override;
+    void RebuildMenus() override;
+    void ApplyWindowStyle() override;
+    void ShowClockText(const QString& text) override;
+    void ClearStatusAndPlayArea() override;
 
     // The application's host.
     void CloseMainWindow() override;
@@ -131,10 +116,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A picture file dropped on the window goes to the own-picture dialog.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateParts();
     void LoadPackage();
+    // Ends the program without (or after) showing the window, with this exit code.
+    void EndProgram(int exitCode);
     // The picture named first is played rather than read as a project.
     bool PictureNamed() const;
     // The bare player's frame for a picture: the demo game found beside the program, or an

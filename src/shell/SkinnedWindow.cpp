@@ -3,16 +3,15 @@
 #include "app/PzCustomJigsawApplication.h"
 #include "graphics/PlatformColor.h"
 #include "gui/PzGR32GraphicEngine.h"
+#include "package/CommandId.h"
 #include "package/JigsawProject2.h"
-#include "shell/CommandDispatcher.h"
-#include "shell/GameSession.h"
 #include "shell/ImageButton.h"
-#include "shell/MainWindow.h"
 #include "shell/Banners.h"
 #include "shell/PlayAreaHost.h"
 #include "shell/WindowStyles.h"
 
 #include <QFontMetrics>
+#include <QMainWindow>
 #include <QPainter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -62,7 +61,7 @@ QRegion SkinRegion(const QImage& picture)
     return region;
 }
 
-TSkinnedWindow::TSkinnedWindow(TfrmMain& window) : window_(window) {}
+TSkinnedWindow::TSkinnedWindow(const TWindowParts& parts, TBannerPlaces& banners) : parts_(parts), banners_(banners) {}
 
 TSkinnedWindow::~TSkinnedWindow()
 {
@@ -71,7 +70,7 @@ TSkinnedWindow::~TSkinnedWindow()
 
 bool TSkinnedWindow::ApplySkin(int index)
 {
-    package::TJigsawProject2& project = *window_.Project();
+    package::TJigsawProject2& project = parts_.Project();
     if (project.Skins.empty())
         return false;
     if (index < 0 || index >= static_cast<int>(project.Skins.size()))
@@ -80,20 +79,20 @@ bool TSkinnedWindow::ApplySkin(int index)
     if (skin.windowStyle != 19)
         return false;
 
-    window_.statusBar()->hide();
-    window_.Banners().Show(skin.id);
-    window_.Toolbar().hide();
-    SetFrameless(window_, true);
+    parts_.window.statusBar()->hide();
+    banners_.Show(skin.id);
+    parts_.toolbar.hide();
+    SetFrameless(parts_.window, true);
 
     QImage picture;
     if (!skin.windowBitmap.empty() && picture.loadFromData(skin.windowBitmap.data(), int(skin.windowBitmap.size()), "BMP")) {
-        window_.PlayArea().SetPicture(picture);
-        window_.PlayArea().setFixedSize(picture.size());
-        window_.setFixedSize(picture.size());
-        window_.setMask(SkinRegion(picture));
+        parts_.playArea.SetPicture(picture);
+        parts_.playArea.setFixedSize(picture.size());
+        parts_.window.setFixedSize(picture.size());
+        parts_.window.setMask(SkinRegion(picture));
     }
     if (skin.playArea.width != 0 && skin.playArea.height != 0) {
-        gui::TPzGR32GraphicEngine& engine = window_.Engine();
+        gui::TPzGR32GraphicEngine& engine = parts_.engine;
         engine.SetAlign(platform::TAlign::None);
         engine.SetPosition(skin.playArea.left, skin.playArea.top);
         engine.SetSize(skin.playArea.width, skin.playArea.height);
@@ -107,12 +106,12 @@ void TSkinnedWindow::Clear()
 {
     ClearButtons();
     clocks_.clear();
-    window_.clearMask();
-    window_.setMinimumSize(0, 0);
-    window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    window_.PlayArea().setMinimumSize(0, 0);
-    window_.PlayArea().setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    window_.PlayArea().SetPicture({});
+    parts_.window.clearMask();
+    parts_.window.setMinimumSize(0, 0);
+    parts_.window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    parts_.playArea.setMinimumSize(0, 0);
+    parts_.playArea.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    parts_.playArea.SetPicture({});
 }
 
 void TSkinnedWindow::ClearButtons()
@@ -129,7 +128,7 @@ void TSkinnedWindow::CreateButtons(const package::TJigsawProject2& project, cons
         for (uint32_t id : ids) {
             if (id != record.id)
                 continue;
-            auto* button = new TImageButton(&window_.PlayArea());
+            auto* button = new TImageButton(&parts_.playArea);
             button->setGeometry(record.left, record.top, record.width, record.height);
             button->SetImages(RawPixelImage(record.images[0], record.width, record.height),
                               RawPixelImage(record.images[1], record.width, record.height),
@@ -149,7 +148,7 @@ void TSkinnedWindow::CreateButtons(const package::TJigsawProject2& project, cons
 void TSkinnedWindow::Wire(TButtonHolder& holder)
 {
     const package::TButtonLink* link = nullptr;
-    for (const auto& candidate : window_.Project()->ButtonLinks)
+    for (const auto& candidate : parts_.Project().ButtonLinks)
         if (candidate->buttonId == holder.buttonId)
             link = candidate.get();
     if (!link)
@@ -158,9 +157,9 @@ void TSkinnedWindow::Wire(TButtonHolder& holder)
     script.Assign(link->script);
     script.SetID(holder.commandId);
     script.SetActualSender(holder.button);
-    TfrmMain& window = window_;
+    const TWindowParts::TRunCommand& run = parts_.runCommand;
     const int32_t command = holder.commandId;
-    QObject::connect(holder.button, &QAbstractButton::clicked, holder.button, [&window, &script, command] {
+    QObject::connect(holder.button, &QAbstractButton::clicked, holder.button, [&run, &script, command] {
         // These reach the command table directly, leaving a page that is up as it is; all
         // others go through the hook.
         using package::TCommandId;
@@ -169,7 +168,7 @@ void TSkinnedWindow::Wire(TButtonHolder& holder)
         case TCommandId::SelectSkin:
         case TCommandId::PlayPicture:
         case TCommandId::NewGame:
-        case TCommandId::Difficulty: window.Dispatcher().Run(script.ActualSender(), command, script.Parameter()); break;
+        case TCommandId::Difficulty: run(script.ActualSender(), command, script.Parameter()); break;
         default: script.Execute(); break;
         }
     });
@@ -178,7 +177,7 @@ void TSkinnedWindow::Wire(TButtonHolder& holder)
 void TSkinnedWindow::CreateClocks(const package::TJigsawProject2& project, uint32_t skinId)
 {
     clocks_.clear();
-    const QImage& picture = window_.PlayArea().Picture();
+    const QImage& picture = parts_.playArea.Picture();
     for (const package::TClock& record : project.Clocks) {
         if (record.skinId != skinId || record.width <= 0 || record.height <= 0)
             continue;
@@ -202,7 +201,7 @@ void TSkinnedWindow::DrawClocks(const QString& text)
 {
     if (clocks_.empty())
         return;
-    QImage& picture = window_.PlayArea().Picture();
+    QImage& picture = parts_.playArea.Picture();
     if (picture.isNull())
         return;
     {
@@ -219,7 +218,7 @@ void TSkinnedWindow::DrawClocks(const QString& text)
             painter.drawText(left, top + metrics.ascent(), text);
         }
     }
-    window_.PlayArea().update();
+    parts_.playArea.update();
 }
 
 } // namespace shell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "package/ScriptItem.h"
+#include "shell/WindowParts.h"
 
 #include <QColor>
 #include <QFont>
@@ -17,7 +18,7 @@ class TJigsawProject2;
 
 namespace shell {
 
-class TfrmMain;
+class TBannerPlaces;
 class TImageButton;
 
 // The window shape of a skin picture: every run of non-black pixels of every row.
@@ -28,7 +29,7 @@ QRegion SkinRegion(const QImage& picture);
 // and its clock displays.
 class TSkinnedWindow {
 public:
-    explicit TSkinnedWindow(TfrmMain& window);
+    TSkinnedWindow(const TWindowParts& parts, TBannerPlaces& banners);
     ~TSkinnedWindow();
 
     // Dresses the window in skin `index` (the first one when out of range). False, changing
@@ -63,7 +64,8 @@ private:
     void CreateClocks(const package::TJigsawProject2& project, uint32_t skinId);
     void ClearButtons();
 
-    TfrmMain& window_;
+    const TWindowParts& parts_; // the window styles'
+    TBannerPlaces& banners_;
     std::vector<TButtonHolder> buttons_;
     std::vector<TClockHolder> clocks_;
 };

@@ -6,8 +6,6 @@
 #include "services/PzConfig.h"
 #include "shell/Banners.h"
 #include "shell/FullScreen.h"
-#include "shell/GameSession.h"
-#include "shell/MainWindow.h"
 #include "shell/PlayAreaHost.h"
 #include "shell/ImageButton.h"
 #include "shell/SkinnedWindow.h"
@@ -16,6 +14,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
@@ -65,18 +64,18 @@ const std::string kPlacementKey = "WindowPlacement";
 
 } // namespace
 
-TWindowStyles::TWindowStyles(TfrmMain& window)
-    : window_(window)
+TWindowStyles::TWindowStyles(TWindowParts parts)
+    : parts_(std::move(parts))
     , theme_(QStringLiteral("Sentimox"))
-    , banners_(std::make_unique<TBannerPlaces>(window))
-    , skin_(std::make_unique<TSkinnedWindow>(window))
-    , fullScreen_(std::make_unique<TFullScreen>(window))
-    , fullScreenToggle_(new QAction(QStringLiteral("Full Screen"), &window))
+    , banners_(std::make_unique<TBannerPlaces>(parts_))
+    , skin_(std::make_unique<TSkinnedWindow>(parts_, *banners_))
+    , fullScreen_(std::make_unique<TFullScreen>(parts_, *banners_))
+    , fullScreenToggle_(new QAction(QStringLiteral("Full Screen"), &parts_.window))
 {
     fullScreenToggle_->setShortcut(Qt::Key_F11);
     fullScreenToggle_->setEnabled(false);
-    window_.addAction(fullScreenToggle_);
-    QObject::connect(fullScreenToggle_, &QAction::triggered, &window_, [this] { ToggleFullScreen(); });
+    parts_.window.addAction(fullScreenToggle_);
+    QObject::connect(fullScreenToggle_, &QAction::triggered, &parts_.window, [this] { ToggleFullScreen(); });
 }
 
 TWindowStyles::~TWindowStyles() = default;
@@ -101,29 +100,29 @@ QString TWindowStyles::StyleSheetOf(const QString& theme)
 
 void TWindowStyles::ApplyTheme()
 {
-    const int style = window_.Project()->WindowStyle;
+    const int style = parts_.Project().WindowStyle;
     switch (style) {
     case wsClassic:
     case wsSentimox:
     case wsStripes:
         theme_ = ThemeOf(style);
-        window_.Toolbar().show();
-        window_.statusBar()->show();
+        parts_.toolbar.show();
+        parts_.window.statusBar()->show();
         break;
     case wsSkinned:
-        SetFrameless(window_, true);
-        window_.Toolbar().hide();
-        window_.statusBar()->hide();
+        SetFrameless(parts_.window, true);
+        parts_.toolbar.hide();
+        parts_.window.statusBar()->hide();
         break;
     default: break; // the full-screen styles and unknown ones keep the theme they have
     }
-    window_.setStyleSheet(StyleSheetOf(theme_));
+    parts_.window.setStyleSheet(StyleSheetOf(theme_));
 }
 
 void TWindowStyles::ApplyWindowStyle()
 {
-    const int style = window_.Project()->WindowStyle;
-    skinIndex_ = window_.Project()->StartSkinIndex;
+    const int style = parts_.Project().WindowStyle;
+    skinIndex_ = parts_.Project().StartSkinIndex;
     fullScreen_->Leave();
     fullScreenToggle_->setEnabled(style == wsFullScreen || style == wsSliding);
     if (style != wsSkinned)
@@ -134,48 +133,48 @@ void TWindowStyles::ApplyWindowStyle()
         break;
     case wsFullScreen:
     case wsSliding:
-        SetFrameless(window_, true);
+        SetFrameless(parts_.window, true);
         fullScreen_->Enter(style == wsFullScreen);
         break;
     default: ApplyWorkArea(); break;
     }
-    QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
+    QScreen* screen = parts_.window.screen() ? parts_.window.screen() : QGuiApplication::primaryScreen();
     if (screen && style == wsSkinned)
-        window_.move(screen->geometry().center() - QPoint(window_.width() / 2, window_.height() / 2));
+        parts_.window.move(screen->geometry().center() - QPoint(parts_.window.width() / 2, parts_.window.height() / 2));
 }
 
 void TWindowStyles::ApplyWorkArea()
 {
-    SetFrameless(window_, false);
-    window_.Toolbar().show();
-    window_.statusBar()->show();
+    SetFrameless(parts_.window, false);
+    parts_.toolbar.show();
+    parts_.window.statusBar()->show();
     if (!placed_) {
         // The first game fills the work area, unless the player's own placement was kept;
         // later games keep whatever size and place the player gave the window.
         placed_ = true;
-        QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
+        QScreen* screen = parts_.window.screen() ? parts_.window.screen() : QGuiApplication::primaryScreen();
         if (!RestorePlacement() && screen)
-            window_.setGeometry(screen->availableGeometry());
+            parts_.window.setGeometry(screen->availableGeometry());
     }
     banners_->Show(0);
-    window_.LayOutNow();
-    gui::TPzGR32GraphicEngine& engine = window_.Engine();
+    LayOutNow(parts_.window);
+    gui::TPzGR32GraphicEngine& engine = parts_.engine;
     engine.SetAlign(platform::TAlign::Client);
-    engine.SetSize(window_.PlayArea().width(), window_.PlayArea().height());
+    engine.SetSize(parts_.playArea.width(), parts_.playArea.height());
 }
 
 bool TWindowStyles::RestorePlacement()
 {
     services::TPzConfig* config = services::CurrentConfig();
     const std::string saved = config ? config->ReadString(kPlacementKey, {}) : std::string();
-    return !saved.empty() && window_.restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(saved)));
+    return !saved.empty() && parts_.window.restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(saved)));
 }
 
 void TWindowStyles::SavePlacement()
 {
     services::TPzConfig* config = services::CurrentConfig();
-    if (placed_ && config && !window_.windowFlags().testFlag(Qt::FramelessWindowHint))
-        config->WriteString(kPlacementKey, window_.saveGeometry().toBase64().toStdString());
+    if (placed_ && config && !parts_.window.windowFlags().testFlag(Qt::FramelessWindowHint))
+        config->WriteString(kPlacementKey, parts_.window.saveGeometry().toBase64().toStdString());
 }
 
 // Changing the frame re-creates the native window, which hides it; it shows again if it was
@@ -198,21 +197,20 @@ void TWindowStyles::ShowClock(const QString& text)
 
 void TWindowStyles::SelectSkin()
 {
-    package::TJigsawProject2& project = *window_.Project();
-    app::TPzJigsawApplication& application = window_.Application();
-    TGameSession::TPauseScope paused(window_.Session());
-    TfrmSelectSkin dialog(project, &window_);
+    package::TJigsawProject2& project = parts_.Project();
+    app::TPzJigsawApplication& application = parts_.application;
+    TfrmSelectSkin dialog(project, &parts_.window);
     dialog.SetSkinIndex(project.StartSkinIndex);
     if (dialog.exec() == QDialog::Accepted && dialog.SkinIndex() >= 0 && dialog.SkinIndex() != skinIndex_) {
         skinIndex_ = dialog.SkinIndex();
         project.StartSkinIndex = skinIndex_;
         if (skin_->ApplySkin(skinIndex_)) {
-            gui::TPzGR32GraphicEngine& engine = window_.Engine();
+            gui::TPzGR32GraphicEngine& engine = parts_.engine;
             application.RebuildWallpaper();
             if (gui::TPzJigsawBoard* board = application.Board())
                 board->SetSize(engine.GetWidth(), engine.GetHeight());
-            if (QScreen* screen = window_.screen())
-                window_.move(screen->geometry().center() - QPoint(window_.width() / 2, window_.height() / 2));
+            if (QScreen* screen = parts_.window.screen())
+                parts_.window.move(screen->geometry().center() - QPoint(parts_.window.width() / 2, parts_.window.height() / 2));
             application.CentreGhost();
             application.Workspace()->RepaintAll();
         }
@@ -221,13 +219,13 @@ void TWindowStyles::SelectSkin()
 
 void TWindowStyles::ToggleFullScreen()
 {
-    QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
+    QScreen* screen = parts_.window.screen() ? parts_.window.screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     // Only the size changes: the full-screen styles stay border-less. A new frame would
     // re-create the native window under the page window's web view, which Qt does not survive.
-    const bool full = window_.geometry() == screen->geometry();
-    window_.setGeometry(full ? screen->availableGeometry() : screen->geometry());
+    const bool full = parts_.window.geometry() == screen->geometry();
+    parts_.window.setGeometry(full ? screen->availableGeometry() : screen->geometry());
 }
 
 } // namespace shell

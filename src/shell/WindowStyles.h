@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/WindowParts.h"
+
 #include <QObject>
 #include <QString>
 
@@ -13,7 +15,6 @@ namespace shell {
 class TBannerPlaces;
 class TFullScreen;
 class TSkinnedWindow;
-class TfrmMain;
 
 // Gives a top-level window a frame or takes it away; nothing when it is as asked already.
 void SetFrameless(QWidget& window, bool frameless);
@@ -26,7 +27,7 @@ class TWindowStyles {
 public:
     enum TStyle : int { wsClassic = 15, wsSkinned = 19, wsSentimox = 20, wsStripes = 21, wsFullScreen = 49, wsSliding = 50 };
 
-    explicit TWindowStyles(TfrmMain& window);
+    explicit TWindowStyles(TWindowParts parts);
     ~TWindowStyles();
 
     // The toolbar theme of a style: "Default", "Sentimox" or "Stripes".
@@ -56,7 +57,7 @@ private:
     bool RestorePlacement();
     void ToggleFullScreen();
 
-    TfrmMain& window_;
+    TWindowParts parts_;
     QString theme_;
     int skinIndex_ = 0;
     bool placed_ = false; // the framed window has had its first size and place

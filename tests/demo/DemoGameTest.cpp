@@ -248,8 +248,8 @@ TEST_F(DemoGame, ToolbarAndPopupMenuReachEveryPlayerCommand)
 {
     const TMenuTree& menus = Project().Menus;
     // New game, open, save, hint, solve, pause, difficulty, save picture, about, exit, sound,
-    // preview, edges only, select all and none, make a game, high scores, help.
-    const std::set<int> wanted{15, 1, 2, 10, 7, 24, 23, 21, 5, 3, 8, 6, 28, 25, 26, 22, 12, 4};
+    // preview, edges only, select all and none, make a game, high scores, help, own picture.
+    const std::set<int> wanted{15, 1, 2, 10, 7, 24, 23, 21, 5, 3, 8, 6, 28, 25, 26, 22, 12, 4, 29};
     for (uint8_t placement : {TMenuExRec::kToolbar, TMenuExRec::kPopupMenu}) {
         SCOPED_TRACE("placement " + std::to_string(placement));
         std::set<int> commands;

@@ -280,18 +280,6 @@ TEST(CommandTable, ShowPageLoadsTheBrowserWhenTheFirstPageIsShownAndHelpShowsThe
 
 // Picks a file in a file dialog the way a person does: types its path into the name field.
 // (selectFile leaves the field alone while it has the focus.)
-ModalAnswers::Handler ChooseFile(const QString& path)
-{
-    return [path](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        name->setText(path);
-        QMetaObject::invokeMethod(dialog, "accept");
-    };
-}
-
 ModalAnswers::Handler Cancel()
 {
     return [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); };

@@ -99,7 +99,7 @@ TEST(CommandTable, EveryNumberOfTheFormatHasItsEntryAndTheRunningOnesAreMarked)
     for (int32_t number = -2; number <= 30; ++number) {
         SCOPED_TRACE(number);
         const shell::TCommandDispatcher::TEntry* entry = shell::TCommandDispatcher::Find(number);
-        const bool listed = number >= 1 && number <= 28 && number != package::Id(TCommandId::PlayAgain);
+        const bool listed = number >= 1 && number <= 29 && number != package::Id(TCommandId::PlayAgain);
         ASSERT_EQ(entry != nullptr, listed);
         if (entry) {
             EXPECT_EQ(package::Id(entry->id), number);

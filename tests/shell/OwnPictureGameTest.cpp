@@ -11,7 +11,11 @@
 
 #include <QFile>
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
+#include <QUrl>
 #include <QPushButton>
 #include <QSlider>
 
@@ -140,20 +144,51 @@ TEST(OwnPictureGame, APictureChosenInAGameIsPlayedAsTheDialogSaysOrRefusedAndThe
         EXPECT_EQ(application.PictureName(), game);
         EXPECT_EQ(application.RunState(), app::rsRunning);
     }
-    ModalAnswers answers({[](QWidget* modal) {
+    // The command: the file dialog, then the own-picture dialog.
+    ModalAnswers answers({ChooseFile(photo), [](QWidget* modal) {
         auto* dialog = qobject_cast<shell::TfrmOwnPicture*>(modal);
         ASSERT_NE(dialog, nullptr);
         dialog->Slider()->setValue(60);
         dialog->RotationBox()->setChecked(true);
         QTest::mouseClick(dialog->BtnOk(), Qt::LeftButton);
     }});
-    window->Session().ChooseOwnPicture(photo);
+    RunCommand(package::Id(package::TCommandId::PlayOwnPicture));
     ASSERT_TRUE(answers.AllAnswered()) << answers.Seen();
     ASSERT_EQ(application.RunState(), app::rsRunning);
     EXPECT_EQ(application.PictureName(), "Harbour");
     const int pieces = application.Board()->Columns() * application.Board()->Rows();
     EXPECT_LE(std::abs(pieces - 60) * 10, 60) << pieces;
     EXPECT_FALSE(application.RotationOff());
+}
+
+TEST(OwnPictureGame, APictureDroppedOnTheWindowOpensTheDialogAndOtherFilesAreNotTaken)
+{
+    ShellEnvironment env;
+    QCoreApplication::setApplicationName(QStringLiteral("Vellacort Jigsaw"));
+    auto window = Open({env.WriteProject(nullptr)});
+    const QString photo = WritePhoto(env, QStringLiteral("Harbour.png"));
+    const auto drag = [&](const QString& file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &enter);
+        if (enter.isAccepted()) {
+            QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window.get(), &drop);
+        }
+        return enter.isAccepted();
+    };
+    EXPECT_FALSE(drag(QString::fromStdString(env.WriteProject(nullptr, 1, QStringLiteral("other.prj")))));
+    ModalAnswers answers({[](QWidget* modal) {
+        auto* dialog = qobject_cast<shell::TfrmOwnPicture*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->Slider()->setValue(24);
+        QTest::mouseClick(dialog->BtnOk(), Qt::LeftButton);
+    }});
+    ASSERT_TRUE(drag(photo));
+    ASSERT_TRUE(WaitFor([&] { return window->Application().PictureName() == "Harbour"; }, 30000)) << answers.Seen();
+    EXPECT_TRUE(answers.AllAnswered());
+    EXPECT_EQ(window->Application().RunState(), app::rsRunning);
 }
 
 } // namespace

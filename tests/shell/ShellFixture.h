@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -109,6 +111,19 @@ inline ModalAnswers::Handler Click(const QString& text)
             }
         ADD_FAILURE() << "no button " << text.toStdString() << " in " << modal->windowTitle().toStdString();
         modal->close();
+    };
+}
+
+// Types a file name into a file dialog and accepts it.
+inline ModalAnswers::Handler ChooseFile(const QString& path)
+{
+    return [path](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(path);
+        QMetaObject::invokeMethod(dialog, "accept");
     };
 }
 
