@@ -4,7 +4,6 @@
 #include "engine/Shadow.h"
 #include "gui/BoardSprites.h"
 #include "gui/PzGraphicEngine.h"
-#include "graphics/Color32.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +62,7 @@ void TBoardPainter::KeepLayer(const TBitmap32& target, const TRect& area)
         std::memcpy(layer_.ScanLine(y - layerArea_.Top), target.ScanLine(y) + layerArea_.Left,
                     static_cast<size_t>(layerArea_.Width()) * sizeof(graphics::TColor32));
     layerValid_ = true;
+    composite_.Clear();
 }
 
 bool TBoardPainter::DecodeImage(const TPiece& p, int k)
@@ -98,9 +98,8 @@ void TBoardPainter::DrawSprite(TBitmap32& target, const TScene& scene, const TPi
 
 void TBoardPainter::ForgetPieces()
 {
-    rims_.clear();
     scaled_.Prepare(0, 0);
-    layerValid_ = false;
+    ForgetLayer();
 }
 
 const std::vector<graphics::TColor32>* TBoardPainter::ShadowOf(const TScene& scene, TPiece& p)
@@ -118,29 +117,6 @@ const std::vector<graphics::TColor32>* TBoardPainter::ShadowOf(const TScene& sce
     return &shadow;
 }
 
-const std::vector<uint8_t>& TBoardPainter::ShadowRim(size_t index, const TPiece& p,
-                                                     const std::vector<graphics::TColor32>& shadow)
-{
-    if (rims_.size() <= index)
-        rims_.resize(index + 1);
-    std::vector<uint8_t>& rim = rims_[index][p.Rotation];
-    if (!rim.empty() || !DecodeImage(p, p.Rotation))
-        return rim;
-    // Shadow pixel (x, y) lies under the piece's pixel (x + offset, y + offset); an opaque one
-    // replaces whatever is below it.
-    const int w = spriteScratch_.Width(), h = spriteScratch_.Height();
-    std::vector<graphics::TColor32> pixels(shadow);
-    for (int y = 0; y + kShadowOffset < h; ++y)
-        for (int x = 0; x + kShadowOffset < w; ++x)
-            if (graphics::AlphaOf(spriteScratch_.Pixel(x + kShadowOffset, y + kShadowOffset)) == 255)
-                pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = 0;
-    const size_t bytes = pixels.size() * sizeof(graphics::TColor32);
-    rim.resize(engine::MaxEncodedSize(bytes));
-    rim.resize(engine::EncodeRuns(reinterpret_cast<const uint8_t*>(pixels.data()), bytes, rim.data()));
-    rim.shrink_to_fit();
-    return rim;
-}
-
 void TBoardPainter::DrawShadow(TBitmap32& target, const TScene& scene, TPiece& p)
 {
     const std::vector<graphics::TColor32>* shadow = ShadowOf(scene, p);
@@ -149,13 +125,49 @@ void TBoardPainter::DrawShadow(TBitmap32& target, const TScene& scene, TPiece& p
     const int w = p.RotatedWidth(p.Rotation), h = p.RotatedHeight(p.Rotation);
     const TPoint at = ScreenOf(p, scene.View, scene.Origin);
     if (scene.View.IsIdentityScale()) {
-        const std::vector<uint8_t>& rim = ShadowRim(scene.Model.IndexOf(p), p, *shadow);
-        DrawRuns(target, at.X + kShadowOffset, at.Y + kShadowOffset, rim, w, h, 255);
+        DrawPixels(target, at.X + kShadowOffset, at.Y + kShadowOffset, shadow->data(), w, h);
         return;
     }
     const int offset = static_cast<int>(std::lround(kShadowOffset * scene.View.Zoom()));
     if (const TBitmap32* scaled = scaled_.Shadow(scene.Model.IndexOf(p), p, *shadow))
         target.Draw(at.X + offset, at.Y + offset, *scaled);
+}
+
+TPoint TBoardPainter::HeldAnchor(const TScene& scene) const
+{
+    for (const TPiece& p : scene.Model.Pieces())
+        if (p.Picked)
+            return ScreenOf(p, scene.View, scene.Origin);
+    return {};
+}
+
+void TBoardPainter::MakeComposite(const TScene& scene)
+{
+    engine::TBoardModel& model = scene.Model;
+    std::vector<TPiece*> held; // bottom to top
+    TRect area;
+    for (size_t i = model.ZPos().size(); i-- > 0;) {
+        TPiece& p = model.AtZ(i);
+        if (p.Visible && p.Picked) {
+            held.push_back(&p);
+            area = area.Union(Bounds(p, scene.View, scene.Origin));
+        }
+    }
+    // As a whole paint draws them: every shadow first, then every image.
+    composite_.Begin(area);
+    for (TPiece* p : held)
+        if (const std::vector<graphics::TColor32>* shadow = ShadowOf(scene, *p)) {
+            const TPoint at = ScreenOf(*p, scene.View, scene.Origin);
+            composite_.Add(at.X + kShadowOffset, at.Y + kShadowOffset, shadow->data(), p->RotatedWidth(p->Rotation),
+                           p->RotatedHeight(p->Rotation));
+        }
+    for (const TPiece* p : held)
+        if (DecodeImage(*p, p->Rotation)) {
+            const TPoint at = ScreenOf(*p, scene.View, scene.Origin);
+            composite_.Add(at.X, at.Y, spriteScratch_.Bits(), spriteScratch_.Width(), spriteScratch_.Height());
+        }
+    composite_.Finish();
+    compositeAnchor_ = HeldAnchor(scene);
 }
 
 void TBoardPainter::DrawTurning(TBitmap32& target, const TScene& scene, const TPiece& p)
@@ -206,11 +218,22 @@ void TBoardPainter::Paint(TBitmap32& target, const TScene& scene, bool fromLayer
         anyAutoMoving |= p.AutoMoving;
         anyPicked |= p.Picked;
     }
+    bool heldDrawn = false;
     if (fromLayer && layerValid_ && target.HasClipRect()) {
-        // The pieces that do not move, as the last whole paint left them.
-        target.Draw(layerArea_.Left, layerArea_.Top, layer_);
+        if (anyPicked && !anyRotating && scene.View.IsIdentityScale()) {
+            // The held pieces move as one: their blend, moved, over the pieces that do not.
+            if (!composite_.Valid())
+                MakeComposite(scene);
+            const TPoint anchor = HeldAnchor(scene);
+            composite_.Paint(target, target.ClipRect(), layer_, layerArea_, anchor.X - compositeAnchor_.X,
+                             anchor.Y - compositeAnchor_.Y);
+            heldDrawn = true;
+        } else {
+            // The pieces that do not move, as the last whole paint left them.
+            target.Draw(layerArea_.Left, layerArea_.Top, layer_);
+        }
     } else {
-        layerValid_ = false;
+        ForgetLayer();
         bottomToTop([&](TPiece& p) {
             if (p.Visible && !p.Picked && !p.Rotating && !p.Selected && !p.AutoMoving)
                 DrawSprite(target, scene, p, 255);
@@ -231,7 +254,7 @@ void TBoardPainter::Paint(TBitmap32& target, const TScene& scene, bool fromLayer
         for (const TPiece& p : model.Pieces())
             if (p.Visible && p.Rotating)
                 DrawTurning(target, scene, p);
-    } else if (anyPicked) {
+    } else if (anyPicked && !heldDrawn) {
         // All shadows first, so that none falls on a held piece.
         bottomToTop([&](TPiece& p) {
             if (p.Visible && p.Picked)

@@ -6,9 +6,9 @@
 #include "graphics/AffineTransformation.h"
 #include "graphics/Bitmap32.h"
 #include "graphics/Geometry.h"
+#include "gui/HeldComposite.h"
 #include "gui/ScaledSprites.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -20,8 +20,8 @@ namespace gui {
 //
 // A whole paint while pieces are held keeps what lies under them (the area below the board and
 // every piece that does not move) as a layer; a drag step then repaints only the area the held
-// pieces left and entered, from that layer and the held pieces alone, with the same pixels a
-// whole paint gives there.
+// pieces left and entered, from that layer and the held pieces alone (at 100% blended once
+// into a composite), with the same pixels a whole paint gives there.
 class TBoardPainter {
 public:
     // What one paint shows: the model, the view, where the control's top-left corner lies on
@@ -42,7 +42,11 @@ public:
     // True when a repaint from the layer can paint every pixel of area (target pixels).
     bool LayerCovers(const graphics::TRect& area) const;
     bool HasLayer() const { return layerValid_; }
-    void ForgetLayer() { layerValid_ = false; }
+    void ForgetLayer()
+    {
+        layerValid_ = false;
+        composite_.Clear();
+    }
     // Forgets everything kept for the pieces (new pieces came).
     void ForgetPieces();
 
@@ -61,16 +65,16 @@ private:
     bool DecodeImage(const engine::TPiece& p, int k);
     // p's shadow (made when first needed and kept in p), or none without an image.
     const std::vector<graphics::TColor32>* ShadowOf(const TScene& scene, engine::TPiece& p);
-    // The shadow without the pixels p's own opaque pixels cover (p is drawn over its shadow
-    // afterwards, so they never show), run-length coded: a held piece blends only the rim of
-    // its shadow.
-    const std::vector<uint8_t>& ShadowRim(size_t index, const engine::TPiece& p,
-                                          const std::vector<graphics::TColor32>& shadow);
+    // Blends the held pieces (at 100%) into the composite; where the first of them lies.
+    void MakeComposite(const TScene& scene);
+    // The top-left corner of the first held piece on the target now.
+    graphics::TPoint HeldAnchor(const TScene& scene) const;
     // Keeps the control's area of target as the layer.
     void KeepLayer(const graphics::TBitmap32& target, const graphics::TRect& area);
 
     TScaledSprites scaled_;
-    std::vector<std::array<std::vector<uint8_t>, 4>> rims_; // by piece and rotation; empty until made
+    THeldComposite composite_;
+    graphics::TPoint compositeAnchor_; // HeldAnchor when the composite was made
     graphics::TAffineTransformation transformation_;
     graphics::TBitmap32 turnBuffer_;
     graphics::TBitmap32 spriteScratch_;
