@@ -76,7 +76,11 @@ TGameSession::TGameSession(TfrmMain& window) : window_(window)
             try {
                 if (html::TPageEngine* engine = html::LoadPageEngine(error)) {
                     const QString file = html::ResolvePage(window_.HtmlFolder(), ToQt(page.pageFile));
-                    return engine->EnterHighScoreName(file, QSize(page.width, page.height), window_.PageValues());
+                    PageShown(true, true);
+                    const auto name = engine->EnterHighScoreName(&window_, file, QSize(page.width, page.height),
+                                                                 window_.PageValues());
+                    PageShown(false, true);
+                    return name;
                 }
             } catch (const html::ERefusedPage& refused) {
                 error = ToQt(refused.what());
@@ -131,6 +135,11 @@ void TGameSession::Apply(TGameEvent event)
 void TGameSession::KeepGame()
 {
     keeper_->KeepNow();
+}
+
+void TGameSession::PageShown(bool shown, bool modal)
+{
+    coverWatch_->SetOutside({.modal = shown && modal, .window = shown && !modal, .hidden = false});
 }
 
 std::string TGameSession::KeptGameKey() const
