@@ -78,8 +78,9 @@ void TfrmHTML::ShowPage(const std::string& text, const TPageValues& values, bool
 {
     const TPageRequest request = ParsePageRequest(text);
     const QString page = ResolvePage(PageFolder(), QString::fromStdString(request.page));
-    if (request.size)
-        resize(*request.size);
+    // Each page starts from the size it asks for, or the default, and grows to its content
+    // from there: a small page after a large one gets a small window again.
+    resize(request.size.value_or(kDefaultSize));
     values_ = values;
     Navigate(page);
     CentreOnScreen();

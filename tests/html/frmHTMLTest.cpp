@@ -236,6 +236,26 @@ TEST_F(PageWindowTest, WindowFitsThePageWithinTheScreen)
     EXPECT_EQ(Evaluate(*window, QStringLiteral("document.body.style.overflowX")).toString(), QString());
 }
 
+TEST_F(PageWindowTest, EachShownPageStartsFromItsOwnSizeSoTheWindowShrinksAgain)
+{
+    WritePage(dir, QStringLiteral("large.html"), QStringLiteral(
+        "<html><body><div style=\"width:700px;height:500px\">large</div></body></html>"));
+    WritePage(dir, QStringLiteral("small.html"), QStringLiteral("<html><body><p>short</p></body></html>"));
+    const auto show = [&](const char* request) {
+        QSignalSpy complete(window.get(), &html::TfrmHTML::OnComplete);
+        window->ShowPage(request, {}, false);
+        return complete.wait(kTimeout);
+    };
+    ASSERT_TRUE(show("large.html"));
+    EXPECT_GT(window->width(), 600);
+    EXPECT_GT(window->height(), 400);
+    ASSERT_TRUE(show("small.html"));
+    EXPECT_EQ(window->size(), QSize(600, 400));
+    ASSERT_TRUE(show("large.html"));
+    ASSERT_TRUE(show("small.html,320,240"));
+    EXPECT_EQ(window->size(), QSize(320, 240));
+}
+
 TEST_F(PageWindowTest, MissingPageShowsTheErrorPageWithTheAddressAsText)
 {
     const QString missing = dir.filePath(QStringLiteral("missing.html"));
