@@ -76,6 +76,8 @@ private:
     TPageValues values_;
     int loadSerial_ = 0;
     bool modal_ = false;
+    // The size each page of this window starts from: the one the page command asked for.
+    QSize baseSize_;
 };
 
 } // namespace html
