@@ -54,7 +54,8 @@ bool TWorkAreaFit::Fit()
     if (frame.isNull())
         return false;
     QScreen* screen = window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
-    if (screen)
+    // A window the player has sized or moved meanwhile stays as the player left it.
+    if (screen && window_.geometry() == screen->availableGeometry())
         window_.setGeometry(screen->availableGeometry().marginsRemoved(frame));
     return true;
 }

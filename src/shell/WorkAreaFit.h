@@ -10,8 +10,8 @@ namespace shell {
 // Fits a framed top-level window into the work area once the window manager has given it its
 // frame: a window given the work area's rectangle before it was ever shown has its title bar
 // and bottom edge outside the screen, since the frame is added around it. The window then
-// shrinks by the frame, which fills the work area. Fits once and goes; without a window manager
-// (no frame) nothing changes.
+// shrinks by the frame, which fills the work area, unless the player has sized or moved it
+// meanwhile. Fits once and goes; without a window manager (no frame) nothing changes.
 class TWorkAreaFit : public QObject {
 public:
     // Watches the window; owned by it.
