@@ -6,6 +6,7 @@
 
 #include <QVariant>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kMessageWidth = 250;
 constexpr int kMessageHeight = 125;
+constexpr int kMessageMargin = 20; // between a long text and the box's sides
 
 uint8_t ButtonOf(platform::TMouseButton button)
 {
@@ -326,6 +328,7 @@ void TPzCustomGamesApplication::CloseMessageBox()
     if (!messageBox_ || !messageBox_->Visible())
         return;
     messageBox_->Close();
+    messageBox_->Invalidate(); // showing and hiding a drawn control does not repaint
     if (OnMessageBoxShown)
         OnMessageBoxShown(false);
 }
@@ -345,6 +348,7 @@ void TPzCustomGamesApplication::ShowMessageBox(const std::string& caption, const
         const bool wasShown = messageBox_->Visible();
         messageBox_->BringToFront();
         messageBox_->Show();
+        messageBox_->Invalidate();
         if (!wasShown && OnMessageBoxShown)
             OnMessageBoxShown(true);
         return;
@@ -354,33 +358,39 @@ void TPzCustomGamesApplication::ShowMessageBox(const std::string& caption, const
     gui::TPzGUIForm& box = gui::TPzGUIObject::Create<gui::TPzGUIForm>(*workspace_);
     box.Application = this;
     box.SetCaption(caption);
+    gui::TPzCustomGraphicEngine* engine = gui::CurrentGraphicEngine();
+    const int textWidth = engine ? engine->TextWidth(text) : 0;
+    // A text longer than the box widens it, so the question is never cut off; the buttons
+    // stay a centred pair.
+    const int width = std::max(kMessageWidth, textWidth + 2 * kMessageMargin);
+    const int shift = (width - kMessageWidth) / 2;
     const int clientWidth = clientArea_ ? clientArea_->ClientWidth() : workspace_->Width();
     const int clientHeight = clientArea_ ? clientArea_->ClientHeight() : workspace_->Height();
-    box.MoveTo((clientWidth - kMessageWidth) / 2, (clientHeight - kMessageHeight) / 2);
+    box.MoveTo((clientWidth - width) / 2, (clientHeight - kMessageHeight) / 2);
 
     auto& label = gui::TPzGUIObject::Create<gui::TPzGUILabel>(box);
     label.SetCaption(text);
-    gui::TPzCustomGraphicEngine* engine = gui::CurrentGraphicEngine();
-    const int textWidth = engine ? engine->TextWidth(text) : 0;
     label.SetSize(textWidth, 16);
-    label.MoveTo((kMessageWidth - textWidth) / 2, 40);
+    label.MoveTo((width - textWidth) / 2, 40);
 
     const auto addButton = [&](const char* caption, int left, std::function<void()> click) {
+        // The button keeps its own "@button" frame: the skin's "button" item is a frame too,
+        // and one part of it stretched over the button is only its corner.
         auto& button = gui::TPzGUIObject::Create<gui::TPzGUIButton>(box);
-        button.SkinName = "button";
         button.SetCaption(caption);
         button.SetSize(70, 24);
-        button.MoveTo(left, 70);
+        button.MoveTo(shift + left, 70);
         button.OnClick = [click = std::move(click)](gui::TPzGUIControl*) { click(); };
     };
     addButton("OK", 50, [this] { MessageOK(0); });
     addButton("Cancel", 130, [this] { MessageCancel(); });
 
-    box.SetSize(kMessageWidth, kMessageHeight);
+    box.SetSize(width, kMessageHeight);
     messageBox_ = &box;
     messageOKAction_ = std::move(okAction);
     box.BringToFront();
     box.Show();
+    box.Invalidate();
     if (OnMessageBoxShown)
         OnMessageBoxShown(true);
 }

@@ -44,10 +44,14 @@ TfrmHTML::TfrmHTML(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_.get());
-    resize(kDefaultSize);
+    baseSize_ = kDefaultSize;
+    resize(baseSize_);
     CentreOnScreen();
 
     sink_->SetExecuteEvent([this](THTMLEventSink&, package::TScriptItem& item) { DefaultExecute(item); });
+    // A page loads into the window's own size, so it is measured against that and not against
+    // the size a larger page before it left.
+    connect(page_, &QWebEnginePage::loadStarted, this, [this] { resize(baseSize_); });
     connect(page_, &QWebEnginePage::loadFinished, this, &TfrmHTML::LoadFinished);
     connect(report_.get(), &TPageReport::Done, this, &TfrmHTML::PageDone);
 }
@@ -78,8 +82,8 @@ void TfrmHTML::ShowPage(const std::string& text, const TPageValues& values, bool
 {
     const TPageRequest request = ParsePageRequest(text);
     const QString page = ResolvePage(PageFolder(), QString::fromStdString(request.page));
-    if (request.size)
-        resize(*request.size);
+    baseSize_ = request.size.value_or(kDefaultSize);
+    resize(baseSize_);
     SetValues(values);
     Navigate(page);
     CentreOnScreen();
@@ -119,11 +123,13 @@ void TfrmHTML::PageDone(int serial, int scrollWidth, int scrollHeight, const QSt
 {
     if (serial != loadSerial_)
         return; // a report of a page that was replaced meanwhile
-    // The window grows to the content, never beyond the screen, and never shrinks here.
+    // The window fits the content, never beyond the screen and never below the size the page
+    // command asked for. Each page starts from that size again, so a small page reached from
+    // a large one gets a small window back.
     const QSize screen = this->screen()->availableGeometry().size();
-    const int width = scrollWidth >= screen.width() ? screen.width() : std::max(this->width(), scrollWidth);
+    const int width = scrollWidth >= screen.width() ? screen.width() : std::max(baseSize_.width(), scrollWidth);
     const int height =
-        scrollHeight >= screen.height() ? screen.height() : std::max(this->height(), scrollHeight);
+        scrollHeight >= screen.height() ? screen.height() : std::max(baseSize_.height(), scrollHeight);
     resize(width, height);
     page_->RunScript(HideScrollBarsCall(scrollWidth <= width, scrollHeight <= height));
     setWindowTitle(title);

@@ -73,6 +73,8 @@ private:
     TPlaceholders placeholders_;
     int loadSerial_ = 0;
     bool modal_ = false;
+    // The size each page of this window starts from: the one the page command asked for.
+    QSize baseSize_;
 };
 
 } // namespace html

@@ -118,6 +118,9 @@ rtl::TMemoryStream TProjectStreamWriter::Body()
     WriteBanners(s);
     WriteLinksAndPage(s);
     WriteJigsawSettings(s);
+    if (carrySkinTheme_ && !project_.SkinThemeBitmaps.empty())
+        Record(s, rtSkinThemeBitmaps, Size(project_.SkinThemeBitmaps),
+               [&](TStream& r) { io::WriteBytes(r, project_.SkinThemeBitmaps); });
     Record(s, rtEnd, 0, nullptr);
     s.SetPosition(0);
     return s;

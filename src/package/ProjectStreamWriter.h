@@ -16,6 +16,10 @@ class TProjectStreamWriter {
 public:
     explicit TProjectStreamWriter(const TJigsawProject2& project) : project_(project) {}
 
+    // Also writes the project's skin theme bitmaps, which a project write otherwise leaves out
+    // (they are the reader's alone): a game executable carries the skin of its drawn windows.
+    void CarrySkinTheme() { carrySkinTheme_ = true; }
+
     void Write(rtl::TStream& stream);
     void WritePreviewSection(rtl::TStream& stream);
     // The uncompressed body: signature, records, end record.
@@ -38,6 +42,7 @@ private:
     void WriteJigsawSettings(rtl::TStream& s);
 
     const TJigsawProject2& project_;
+    bool carrySkinTheme_ = false;
 };
 
 } // namespace package

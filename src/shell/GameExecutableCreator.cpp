@@ -29,35 +29,43 @@ QString TGameExecutableCreator::ExecutableSuffix()
 
 namespace {
 
-// The project as the new game is written: a start-up action without its pages. The running
-// game's own project comes back when this goes.
+// The skin the running game's drawn windows have: the project's own, else the program's.
+package::TBytes RunningSkin(const package::TJigsawProject2& project)
+{
+    if (!project.SkinThemeBitmaps.empty())
+        return project.SkinThemeBitmaps;
+    QFile skin(QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(skins::kDefaultSkinFileName)));
+    if (!skin.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = skin.readAll();
+    return package::TBytes(bytes.begin(), bytes.end());
+}
+
+// The project as the new game is written: a start-up action without its pages, and the skin
+// of the drawn windows inside. The running game's own project comes back when this goes.
 class TSelfContained {
 public:
-    explicit TSelfContained(package::TJigsawProject2& project) : project_(project)
+    explicit TSelfContained(package::TJigsawProject2& project) : project_(project), skin_(project.SkinThemeBitmaps)
     {
         startup_.Assign(project_.StartupAction);
         for (int i = project_.StartupAction.ScriptCount() - 1; i >= 0; --i)
             if (project_.StartupAction.Scripts(i).ID() == package::Id(package::TCommandId::ShowPage))
                 project_.StartupAction.DeleteScript(i);
+        project_.SkinThemeBitmaps = RunningSkin(project_);
     }
-    ~TSelfContained() { project_.StartupAction.Assign(startup_); }
+    ~TSelfContained()
+    {
+        project_.StartupAction.Assign(startup_);
+        project_.SkinThemeBitmaps = std::move(skin_);
+    }
     TSelfContained(const TSelfContained&) = delete;
     TSelfContained& operator=(const TSelfContained&) = delete;
 
 private:
     package::TJigsawProject2& project_;
     package::TActionItem startup_;
+    package::TBytes skin_;
 };
-
-// The skin of the drawn windows goes beside the new game, where it looks for it.
-void CopySkinBeside(const QString& game)
-{
-    const QString name = QString::fromLatin1(skins::kDefaultSkinFileName);
-    const QString skin = QDir(QCoreApplication::applicationDirPath()).filePath(name);
-    const QString copy = QFileInfo(game).absoluteDir().filePath(name);
-    if (QFileInfo(skin).isFile() && !QFileInfo::exists(copy) && !QFile::copy(skin, copy))
-        throw std::runtime_error("The skin " + copy.toStdString() + " could not be written.");
-}
 
 } // namespace
 
@@ -110,10 +118,11 @@ bool TGameExecutableCreator::CreateGameExecutable()
         rtl::TMemoryStream stream;
         {
             TSelfContained written(project_);
-            package::TProjectStreamWriter(project_).Write(stream);
+            package::TProjectStreamWriter writer(project_);
+            writer.CarrySkinTheme();
+            writer.Write(stream);
         }
         package::BuildGameExecutable(stream, project_, {picture.toStdString()}, output.toStdString(), source_);
-        CopySkinBeside(output);
     } catch (const std::exception& error) {
         QMessageBox::critical(&parent_, parent_.windowTitle(), QString::fromStdString(error.what()));
         return true;

@@ -14,8 +14,8 @@ namespace shell {
 
 // Writes a new game of the running game's kind for a picture the player chooses: a copy of
 // the running program with the project and that picture appended. The game goes on meanwhile.
-// The new game gets what it needs where it goes: the skin of the drawn windows beside it, and
-// no start-up page (the pages stay behind).
+// The new game carries what it needs: the skin of its drawn windows inside it, and no start-up
+// page (the pages stay behind).
 class TGameExecutableCreator {
 public:
     // sourceExecutable: the program the new game is a copy of (the running one).

@@ -9,6 +9,7 @@
 #include "shell/PlayAreaHost.h"
 #include "shell/ImageButton.h"
 #include "shell/SkinnedWindow.h"
+#include "shell/WorkAreaFit.h"
 #include "shell/dialogs/FrmSelectSkin.h"
 
 #include <QAction>
@@ -153,8 +154,10 @@ void TWindowStyles::ApplyWorkArea()
         // later games keep whatever size and place the player gave the window.
         placed_ = true;
         QScreen* screen = parts_.window.screen() ? parts_.window.screen() : QGuiApplication::primaryScreen();
-        if (!RestorePlacement() && screen)
+        if (!RestorePlacement() && screen) {
             parts_.window.setGeometry(screen->availableGeometry());
+            TWorkAreaFit::Watch(parts_.window);
+        }
     }
     banners_->Show(0);
     LayOutNow(parts_.window);

@@ -9,6 +9,8 @@
 
 #include <QObject>
 
+#include <algorithm>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -212,6 +214,73 @@ TEST(ApplicationFramework, TheMessageBoxKeepsItsFirstTextAndRunsItsAction)
     app.MessageOK(0);
     EXPECT_EQ(okCalls, 1);
     EXPECT_FALSE(box->Visible());
+}
+
+TEST(ApplicationFramework, TheMessageBoxWidensForALongTextAndKeepsItsButtonsCentred)
+{
+    gui::CurrentGraphicEngineScope engine;
+    engine.Engine().CreateSurface(nullptr);
+    engine.Engine().SetSize(800, 300);
+    const std::string shortText = "Quit ?";
+    const std::string longText = "Quit Vellacort Jigsaw - Nature and leave the picture you are working on ?";
+    ASSERT_GT(engine.Engine().TextWidth(longText) + 40, 250);
+    for (const std::string& text : {shortText, longText}) {
+        SCOPED_TRACE(text);
+        TestApplication app;
+        app.SetClientArea(engine.Engine().PaintBox());
+        app.ShowMessageBox("Confirm", text, nullptr);
+        gui::TPzGUIForm* box = app.MessageBox();
+        ASSERT_NE(box, nullptr);
+        const int width = std::max(250, engine.Engine().TextWidth(text) + 40);
+        EXPECT_EQ(box->Width(), width);
+        EXPECT_EQ(box->Left(), (800 - width) / 2);
+        std::vector<int> buttonLefts;
+        for (int i = 0; i < box->ChildCount(); ++i) {
+            gui::TPzGUIObject* child = box->GetChild(i);
+            if (auto* label = dynamic_cast<gui::TPzGUILabel*>(child)) {
+                EXPECT_GE(label->Left(), 0);
+                EXPECT_LE(label->Left() + label->Width(), width);
+            } else if (auto* button = dynamic_cast<gui::TPzGUIButton*>(child); button && !button->Caption().empty()) {
+                buttonLefts.push_back(button->Left());
+            }
+        }
+        ASSERT_EQ(buttonLefts.size(), 2u);
+        // The pair spans 50..200 of a 250-wide box, centred in the wider one alike.
+        const int shift = (width - 250) / 2;
+        EXPECT_EQ(std::min(buttonLefts[0], buttonLefts[1]), 50 + shift);
+        EXPECT_EQ(std::max(buttonLefts[0], buttonLefts[1]), 130 + shift);
+    }
+}
+
+// The box comes on screen when it is shown and goes when it closes, whatever else repaints.
+TEST(ApplicationFramework, TheMessageBoxIsDrawnWhenShownAndWipedWhenClosed)
+{
+    gui::CurrentGraphicEngineScope engine;
+    engine.Engine().CreateSurface(nullptr);
+    engine.Engine().SetSize(400, 300);
+    TestApplication app;
+    app.SetClientArea(engine.Engine().PaintBox());
+    auto& table = gui::TPzGUIObject::Create<gui::TPzGUIShapeControl>(*app.Workspace());
+    table.BackgroundColor = 0xFF20A040;
+    table.SetSize(400, 300);
+    app.Workspace()->RepaintAll();
+    const graphics::TBitmap32& buffer = engine.Engine().PaintBox()->Buffer();
+    const graphics::TColor32 green = buffer.Pixel(200, 150);
+    // How many pixels of the text's line differ from the table.
+    const auto inked = [&] {
+        int count = 0;
+        for (int y = (300 - 125) / 2 + 40; y < (300 - 125) / 2 + 56; ++y)
+            for (int x = 100; x < 300; ++x)
+                count += buffer.Pixel(x, y) != green;
+        return count;
+    };
+    ASSERT_EQ(inked(), 0);
+    app.ShowMessageBox("Confirm", "MMMMMMMM", nullptr);
+    EXPECT_GT(inked(), 0);
+    app.MessageCancel();
+    EXPECT_EQ(inked(), 0);
+    app.ShowMessageBox("Confirm", "MMMMMMMM", nullptr);
+    EXPECT_GT(inked(), 0);
 }
 
 } // namespace

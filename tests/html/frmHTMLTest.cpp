@@ -236,6 +236,28 @@ TEST_F(PageWindowTest, WindowFitsThePageWithinTheScreen)
     EXPECT_EQ(Evaluate(*window, QStringLiteral("document.body.style.overflowX")).toString(), QString());
 }
 
+// A page reached from a larger one, by a link inside the window or by the page command, gets
+// the window's own size back; never less than the command asked for.
+TEST_F(PageWindowTest, EachPageStartsFromTheAskedSizeSoTheWindowShrinksAgain)
+{
+    const QString large = WritePage(dir, QStringLiteral("large.html"), QStringLiteral(
+        "<html><body><div style=\"width:700px;height:500px\">large</div></body></html>"));
+    const QString small = WritePage(dir, QStringLiteral("small.html"), QStringLiteral("<html><body><p>short</p></body></html>"));
+    ASSERT_TRUE(LoadAndWait(*window, large));
+    EXPECT_GT(window->width(), 600);
+    EXPECT_GT(window->height(), 400);
+    ASSERT_TRUE(LoadAndWait(*window, small));
+    EXPECT_EQ(window->size(), QSize(600, 400));
+
+    QSignalSpy complete(window.get(), &html::TfrmHTML::OnComplete);
+    window->ShowPage("small.html,320,240", {}, false);
+    ASSERT_TRUE(complete.wait(kTimeout));
+    EXPECT_EQ(window->size(), QSize(320, 240));
+    ASSERT_TRUE(LoadAndWait(*window, large));
+    ASSERT_TRUE(LoadAndWait(*window, small));
+    EXPECT_EQ(window->size(), QSize(320, 240));
+}
+
 TEST_F(PageWindowTest, MissingPageShowsTheErrorPageWithTheAddressAsText)
 {
     const QString missing = dir.filePath(QStringLiteral("missing.html"));

@@ -4,6 +4,7 @@
 #include "package/JigsawProject2.h"
 #include "graphics/BmpCodec.h"
 #include "package/ProjectPreview.h"
+#include "package/ProjectStreamWriter.h"
 #include "rtl/Exceptions.h"
 #include "rtl/MemoryStream.h"
 #include "services/PzObject.h"
@@ -293,6 +294,17 @@ TEST(JigsawProject, NeverWrittenRecordsRevertToDefaults)
     EXPECT_EQ(again.HighScoreFileName, "JigsawHighScore.dat");
     EXPECT_TRUE(again.SkinThemeBitmaps.empty());
     EXPECT_TRUE(again.OldMenus.empty());
+
+    // A game executable's project carries the skin theme on request, and only that.
+    rtl::TMemoryStream carried;
+    package::TProjectStreamWriter writer(read);
+    writer.CarrySkinTheme();
+    writer.Write(carried);
+    TJigsawProject2 game;
+    Load(game, carried.Bytes());
+    EXPECT_EQ(game.SkinThemeBitmaps, (Bytes{7, 8, 9}));
+    EXPECT_EQ(game.HighScoreFileName, "JigsawHighScore.dat");
+    EXPECT_EQ(game.GhostStyle, 2);
 }
 
 TEST(JigsawProject, OldMenuTreeReplacesTheTree)

@@ -7,6 +7,7 @@
 #include "shell/GameSession.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -312,6 +313,9 @@ TEST(GameExecutableCreator, WritesACopyOfTheProgramWithThePackageAndOnlyThePlaye
     package::TJigsawProject2& running = *window->Project();
     running.StartupAction.AddScript().SetID(package::Id(package::TCommandId::ShowPage));
     running.StartupAction.AddScript().SetID(package::Id(package::TCommandId::Sound));
+    QFile skinFile(QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(skins::kDefaultSkinFileName)));
+    ASSERT_TRUE(skinFile.open(QIODevice::ReadOnly));
+    const QByteArray runningSkin = skinFile.readAll();
 
     for (int cancelled = 0; cancelled < 2; ++cancelled) {
         ModalAnswers answers(cancelled == 0 ? std::vector<ModalAnswers::Handler>{Cancel()}
@@ -353,12 +357,17 @@ TEST(GameExecutableCreator, WritesACopyOfTheProgramWithThePackageAndOnlyThePlaye
                 EXPECT_EQ(entry.name, "Image#0");
                 EXPECT_EQ(package::DecodeProjectPicture(entry).Width(), width);
             }
-        // The new game goes without the page and with the skin of its drawn windows beside
+        // The new game goes without the page and with the skin of its drawn windows inside
         // it; the running game keeps its own project.
         ASSERT_EQ(packaged.StartupAction.ScriptCount(), 1);
         EXPECT_EQ(packaged.StartupAction.Scripts(0).ID(), package::Id(package::TCommandId::Sound));
-        EXPECT_TRUE(QFileInfo(env.Path(QString::fromLatin1(skins::kDefaultSkinFileName))).isFile());
+        ASSERT_FALSE(runningSkin.isEmpty());
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(packaged.SkinThemeBitmaps.data()),
+                             static_cast<qsizetype>(packaged.SkinThemeBitmaps.size())),
+                  runningSkin);
+        EXPECT_FALSE(QFileInfo::exists(env.Path(QString::fromLatin1(skins::kDefaultSkinFileName))));
         EXPECT_EQ(running.StartupAction.ScriptCount(), 2);
+        EXPECT_TRUE(running.SkinThemeBitmaps.empty());
         QFile::remove(output);
     }
 }
