@@ -1,6 +1,6 @@
 #include "html/PageProcess.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
 
@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kEndWaitMs = 3000;
 
-// Swallows user input to every window of the game while it lives.
+// Swallows user input to the game's windows while it lives, except while a modal window of the
+// game's own is up (a message box a page's command opened): the toolkit blocks the others then.
 class TInputBlock : public QObject {
 public:
     TInputBlock() { QCoreApplication::instance()->installEventFilter(this); }
@@ -22,6 +23,8 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
+        if (QApplication::activeModalWidget())
+            return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
