@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
 
 #include <cstdio>
 #include <exception>
@@ -51,7 +52,10 @@ TPageProcess::TPageProcess(const QString& program, QObject* parent) : QObject(pa
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(&process_, &QProcess::readyReadStandardOutput, this, &TPageProcess::Read);
     connect(&process_, &QProcess::finished, this, [this] {
+        const QPointer<TPageProcess> self(this);
         Read();
+        if (!self)
+            return;
         SetGone();
         Q_EMIT Ended();
     });
@@ -94,12 +98,18 @@ void TPageProcess::Close()
 void TPageProcess::Read()
 {
     received_ += process_.readAllStandardOutput();
+    // A command may open a modal window of the game's, in whose loop this object can end.
+    const QPointer<TPageProcess> self(this);
     try {
         while (const auto message = TakePageMessage(received_)) {
-            if (message->kind == page_message::kClosed)
+            if (message->kind == page_message::kClosed) {
                 SetGone();
-            else if (OnMessage && !gone_)
-                OnMessage(*message);
+            } else if (OnMessage && !gone_) {
+                const auto handle = OnMessage;
+                handle(*message);
+                if (!self)
+                    return;
+            }
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "The page program is ended: %s\n", error.what());
