@@ -1,8 +1,9 @@
 #include "html/PageProcess.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
 
 #include <cstdio>
 #include <exception>
@@ -13,7 +14,8 @@ namespace {
 
 constexpr int kEndWaitMs = 3000;
 
-// Swallows user input to every window of the game while it lives.
+// Swallows user input to the game's windows while it lives, except while a modal window of the
+// game's own is up (a message box a page's command opened): the toolkit blocks the others then.
 class TInputBlock : public QObject {
 public:
     TInputBlock() { QCoreApplication::instance()->installEventFilter(this); }
@@ -22,6 +24,8 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
+        if (QApplication::activeModalWidget())
+            return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -48,7 +52,10 @@ TPageProcess::TPageProcess(const QString& program, QObject* parent) : QObject(pa
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(&process_, &QProcess::readyReadStandardOutput, this, &TPageProcess::Read);
     connect(&process_, &QProcess::finished, this, [this] {
+        const QPointer<TPageProcess> self(this);
         Read();
+        if (!self)
+            return;
         SetGone();
         Q_EMIT Ended();
     });
@@ -91,12 +98,18 @@ void TPageProcess::Close()
 void TPageProcess::Read()
 {
     received_ += process_.readAllStandardOutput();
+    // A command may open a modal window of the game's, in whose loop this object can end.
+    const QPointer<TPageProcess> self(this);
     try {
         while (const auto message = TakePageMessage(received_)) {
-            if (message->kind == page_message::kClosed)
+            if (message->kind == page_message::kClosed) {
                 SetGone();
-            else if (OnMessage && !gone_)
-                OnMessage(*message);
+            } else if (OnMessage && !gone_) {
+                const auto handle = OnMessage;
+                handle(*message);
+                if (!self)
+                    return;
+            }
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "The page program is ended: %s\n", error.what());

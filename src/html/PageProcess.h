@@ -15,7 +15,7 @@ namespace html {
 class TPageProcess : public QObject {
     Q_OBJECT
 public:
-    TPageProcess(const QString& program, QObject* parent = nullptr);
+    explicit TPageProcess(const QString& program, QObject* parent = nullptr);
     // Closes the channel and waits a moment for the program to end; then it is killed.
     ~TPageProcess() override;
 

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -101,6 +102,24 @@ TEST_F(PageEngineTest, ClicksRunInTheGameAndTheProgramEndsWithItsPage)
     EXPECT_THROW(window->ShowPage("../play.html", {}, false), html::ERefusedPage);
     EXPECT_FALSE(window->Shown());
     EXPECT_EQ(ChildProcesses(), 0) << "a refused page starts no program";
+}
+
+TEST_F(PageEngineTest, APageProgramThatEndsWhileItsCommandRunsAModalLoopIsLetGo)
+{
+    WritePage(QStringLiteral("loop.html"), ClickingButton("ACT_NONE"));
+    const std::unique_ptr<html::TPageWindow> window = engine->CreateWindow(nullptr, Folder());
+    bool ran = false;
+    // As a command that opens a dialog of the game's: the page goes meanwhile, and the dialog's
+    // loop sees the page program end.
+    OnCommand = [&] {
+        if (std::exchange(ran, true))
+            return;
+        window->Hide();
+        EXPECT_TRUE(QTest::qWaitFor([] { return ChildProcesses() == 0; }, kTimeout));
+    };
+    window->ShowPage("loop.html", {}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, kTimeout)) << "no click reached the game";
+    EXPECT_FALSE(window->Shown());
 }
 
 TEST_F(PageEngineTest, AModalPageReturnsWhenACommandEndsIt)
