@@ -82,9 +82,11 @@ const std::vector<TBlendKernels>& AvailableBlendKernels()
 
 void BlendRow(TColor32* dst, const TColor32* src, int n, uint32_t masterAlpha)
 {
+    // Each kernel, widest first, takes the whole registers of what is left: a short row of a
+    // small piece still blends mostly in registers.
     int i = 0;
-    if (const TBlendKernels* kernels = BestKernels())
-        i = kernels->Row(dst, src, n, masterAlpha);
+    for (const TBlendKernels& kernels : AvailableBlendKernels())
+        i += kernels.Row(dst + i, src + i, n - i, masterAlpha);
     for (; i < n; ++i) {
         const uint32_t weight = BlendWeight(src[i], masterAlpha);
         if (weight == 255)

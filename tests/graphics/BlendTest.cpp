@@ -50,7 +50,7 @@ TEST(Blend, EveryVectorKernelAndTheRowsMatchThePixelBlend)
     for (const TBlendKernels* kernel : kernels) {
         const std::string name = kernel ? kernel->Name : "BlendRow";
         for (uint32_t master : {255u, 200u, 128u, 1u, 0u}) {
-            for (int n : {0, 1, 3, 4, 7, 8, 64, 67}) {
+            for (int n : {0, 1, 3, 4, 7, 8, 12, 15, 64, 67}) {
                 std::vector<TColor32> src(n), dst(n), expected(n);
                 for (int i = 0; i < n; ++i) {
                     // Mix of fully transparent, opaque and partial pixels, also in whole registers.
