@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace engine {
@@ -97,6 +98,7 @@ void TPzJigsawPieceCollection::SetTemplates(std::shared_ptr<const TTemplateSet> 
     set_ = std::move(set);
     sizeClass_ = -1;
     items_.clear();
+    sizeChoices_.clear();
 }
 
 uint16_t TPzJigsawPieceCollection::GetSizeClass(int index) const
@@ -202,7 +204,26 @@ bool TPzJigsawPieceCollection::AnyClassCanFit(int64_t w, int64_t h, int lowest, 
 
 void TPzJigsawPieceCollection::PrepareCut()
 {
-    int64_t w = source_.Width(), h = source_.Height();
+    const int width = source_.Width(), height = source_.Height();
+    if (width + height == 0)
+        return; // the selection is left as it is
+    const TSizeKey key{width, height, difficulty_, MaxWidth, MaxHeight};
+    auto known = sizeChoices_.find(key);
+    if (known == sizeChoices_.end()) {
+        if (sizeChoices_.size() >= kMaxSizeChoices)
+            sizeChoices_.clear();
+        known = sizeChoices_.emplace(key, SearchSize(width, height)).first;
+    }
+    const TSizeChoice choice = known->second;
+    sizeClass_ = choice.sizeClass;
+    if (sizeClass_ < 0)
+        throw ECutError(kCannotCut);
+    // Resampled, or an exact copy when the picture already is whole cells.
+    ScaleSource(static_cast<int>(choice.width), static_cast<int>(choice.height));
+}
+
+TPzJigsawPieceCollection::TSizeChoice TPzJigsawPieceCollection::SearchSize(int64_t w, int64_t h) const
+{
     while (w > MaxWidth || h > MaxHeight) {
         const int64_t nw = RoundEven(w * 0.975), nh = RoundEven(h * 0.975);
         if (nw == w && nh == h)
@@ -213,17 +234,14 @@ void TPzJigsawPieceCollection::PrepareCut()
     // Plain variables: the lambda below captures them, which clang does not allow for bindings.
     const std::array<int, 2> band = PrepareBand(difficulty_);
     const int lowest = band[0], highest = band[1];
-    if (w + h == 0)
-        return;
 
-    sizeClass_ = -1;
-    int64_t outW = 0, outH = 0;
+    TSizeChoice choice;
     // Sizes already searched: the shrink-or-double rule below can come back to one, and then
     // no class will ever fit.
     std::set<std::pair<int64_t, int64_t>> searched;
-    while (sizeClass_ < 0) {
+    while (choice.sizeClass < 0) {
         if (!searched.insert({w, h}).second || w > 65535 || h > 65535)
-            throw ECutError(kCannotCut);
+            return {};
         uint16_t best = 65535;
         const int64_t area = w * h;
         const auto visit = [&](float f) {
@@ -240,10 +258,8 @@ void TPzJigsawPieceCollection::PrepareCut()
                     continue;
                 const int64_t err = std::llabs(sw * sh - area);
                 if (err < best) {
-                    sizeClass_ = static_cast<int32_t>(i);
-                    outW = cols * c.Width;
-                    outH = rows * c.Height;
-                    best = static_cast<uint16_t>(std::llabs(outW * outH - area) & 0xFFFF);
+                    choice = {static_cast<int32_t>(i), cols * c.Width, rows * c.Height};
+                    best = static_cast<uint16_t>(std::llabs(choice.width * choice.height - area) & 0xFFFF);
                 }
             }
             return best == 0;
@@ -255,7 +271,7 @@ void TPzJigsawPieceCollection::PrepareCut()
             for (float f = 1.0f; !exact && f < 2.0f; f += 0.025f)
                 exact = visit(f);
         }
-        if (sizeClass_ < 0) {
+        if (choice.sizeClass < 0) {
             if (w > 640 && h > 480) {
                 w = 640;
                 h = 480;
@@ -263,11 +279,9 @@ void TPzJigsawPieceCollection::PrepareCut()
                 w *= 2;
                 h *= 2;
             }
-        } else {
-            // Resampled, or an exact copy when the picture already is whole cells.
-            ScaleSource(static_cast<int>(outW), static_cast<int>(outH));
         }
     }
+    return choice;
 }
 
 std::optional<TPieceGrid> ChooseGridForPieces(const std::vector<TSizeClass>& classes, int pieces, double w, double h)

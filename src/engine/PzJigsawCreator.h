@@ -7,9 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -142,6 +144,15 @@ private:
     // The table of the current ShadeLevel, made again only when the level changes.
     const TShadeTable& Shades() const;
 
+    // PrepareCut's choice for a picture size: the size class (-1 when none can reach the band)
+    // and the size of the cut picture.
+    struct TSizeChoice {
+        int32_t sizeClass = -1;
+        int64_t width = 0;
+        int64_t height = 0;
+    };
+    // The search of PrepareCut over a w x h picture at the current difficulty.
+    TSizeChoice SearchSize(int64_t w, int64_t h) const;
     // Whether any size class can reach the band at some scale factor of PrepareCut's search
     // over a w x h picture.
     bool AnyClassCanFit(int64_t w, int64_t h, int lowest, int highest) const;
@@ -164,6 +175,12 @@ private:
     int32_t sizeClass_ = -1;
     std::vector<TPzPuzzlePieceItem> items_;
     mutable TShadeTable shades_;
+    // Choices already made, by picture size, difficulty and largest size: a package's pictures
+    // often share a size, and the project writer prepares each at six difficulties. Kept until
+    // the templates change, and at most kMaxSizeChoices of them.
+    using TSizeKey = std::tuple<int, int, uint8_t, uint16_t, uint16_t>;
+    static constexpr size_t kMaxSizeChoices = 4096;
+    std::map<TSizeKey, TSizeChoice> sizeChoices_;
 };
 
 } // namespace engine

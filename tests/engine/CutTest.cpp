@@ -153,6 +153,53 @@ TEST(Cut, EveryBandIsReachableWithTheLibrary)
     }
 }
 
+namespace {
+
+// What PrepareCut chose: the size class and the cut size, or -1 when it refused.
+std::tuple<int, int, int> PreparedCut(TPzJigsawPieceCollection& c, int band)
+{
+    c.SetDifficulty(band);
+    try {
+        c.PrepareCut();
+    } catch (const ECutError&) {
+        return {-1, 0, 0};
+    }
+    return {c.SizeClass(), c.CutWidth(), c.CutHeight()};
+}
+
+} // namespace
+
+TEST(Cut, ARememberedSizeSearchChoosesAsAFreshOne)
+{
+    const std::vector<TSizeClass> library = TTemplateGenerator::DefaultSizeClasses();
+    std::vector<TSizeClass> other = {{40, 40}, {90, 60}};
+    // Tiny pictures (doubled several times), exact fits, pictures shrunk to the largest size,
+    // thin ones, and one no class can cut at some bands.
+    const std::pair<int, int> sizes[] = {{8, 6}, {1, 1}, {320, 240}, {1024, 768}, {2100, 1500},
+                                         {1000, 50}, {37, 901}, {16000, 3}};
+    TPzJigsawPieceCollection shared;
+    shared.SetTemplates(ClassesOnly(library));
+    const auto expectSameAsFresh = [&](const std::vector<TSizeClass>& classes, const char* pass) {
+        for (auto [w, h] : sizes) {
+            // Each band is a search of its own, so one collection per size searches afresh.
+            TPzJigsawPieceCollection fresh;
+            fresh.SetTemplates(ClassesOnly(classes));
+            fresh.MaxWidth = shared.MaxWidth;
+            fresh.SourcePicture().SetSize(w, h); // only the size matters here
+            shared.SourcePicture().SetSize(w, h);
+            for (int band : {0, 1, 2, 3, 4, 5, 7})
+                EXPECT_EQ(PreparedCut(shared, band), PreparedCut(fresh, band))
+                    << pass << ": " << w << "x" << h << " band " << band;
+        }
+    };
+    expectSameAsFresh(library, "first");
+    expectSameAsFresh(library, "remembered");
+    shared.MaxWidth = 500; // a different largest size is a different search
+    expectSameAsFresh(library, "narrower");
+    shared.SetTemplates(ClassesOnly(other)); // new templates forget every choice
+    expectSameAsFresh(other, "other templates");
+}
+
 TEST(Cut, AnyPieceCountComesWithinATenthInPiecesOfPlayableSize)
 {
     TPzJigsawPieceCollection c;
