@@ -27,15 +27,16 @@ graphics::TBitmap32 Picture()
     return picture;
 }
 
-// The peak resident set of the process in KiB (0 where the system does not tell).
-double PeakResidentKiB()
+// A memory figure of the process from /proc/self/status in KiB ("VmHWM:" the peak resident
+// set, "VmRSS:" the resident set now); 0 where the system does not tell.
+double StatusKiB(const QByteArray& field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble();
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').front().toDouble();
     return 0;
 }
 
@@ -89,7 +90,7 @@ void BM_Prepare(benchmark::State& state)
     state.counters["pieces"] = game.App().Board()->Pieces().Count();
 }
 
-// Run alone (--benchmark_filter=BM_PeakMemory) for the figure of one prepared game.
+// Run alone (--benchmark_filter=BM_PeakMemory) for the figures of one prepared game.
 void BM_PeakMemory(benchmark::State& state)
 {
     Game game;
@@ -97,11 +98,26 @@ void BM_PeakMemory(benchmark::State& state)
     for (auto _ : state)
         game.Prepare(picture, 4);
     state.counters["pieces"] = game.App().Board()->Pieces().Count();
-    state.counters["peak_rss_mib"] = PeakResidentKiB() / 1024.0;
+    state.counters["peak_rss_mib"] = StatusKiB("VmHWM:") / 1024.0;
+    state.counters["rss_mib"] = StatusKiB("VmRSS:") / 1024.0; // while the game plays
+}
+
+// Run alone as well: resident memory while the second of two games plays, which is what
+// keeping one game's memory for the next costs a player.
+void BM_SecondGameMemory(benchmark::State& state)
+{
+    Game game;
+    const graphics::TBitmap32 picture = Picture();
+    game.Prepare(picture, 5);
+    for (auto _ : state)
+        game.Prepare(picture, 4);
+    state.counters["peak_rss_mib"] = StatusKiB("VmHWM:") / 1024.0;
+    state.counters["rss_mib"] = StatusKiB("VmRSS:") / 1024.0;
 }
 
 BENCHMARK(BM_Prepare)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SecondGameMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The demo game and its welcome page on a virtual X server with the xcb platform and a window
-# manager: how long after
-# the picture is chosen the page shows, the memory of all the game's processes while it shows
-# (resident and proportional), and, once the page is left, the game's own memory and the
-# browser processes that remain.
+# manager: how long after the game starts the page shows, the memory of all the game's
+# processes while it shows (resident and proportional), and, once the page is left, the game's
+# own memory and the processes that remain.
 #     pages.sh BUILD_DIR OUT.json
 set -euo pipefail
 build="${1:?usage: pages.sh BUILD_DIR OUT.json}"
@@ -50,15 +49,12 @@ memory() {
   echo "$((rss / 1024)) $((pss / 1024))"
 }
 
+started=$(now_ms)
 "$game" >/dev/null 2>&1 &
 player=$!
 pids+=($player)
-chooser=$(window "Choose Image to Play")
-sleep 0.5
-chosen=$(now_ms)
-xdotool windowactivate --sync "$chooser" key Return 2>/dev/null
 welcome=$(window "Welcome to Vellacort Jigsaw")
-shown_ms=$(( $(now_ms) - chosen ))
+shown_ms=$(( $(now_ms) - started ))
 sleep 3 # the page settles
 mapfile -t processes < <(tree "$player")
 shown_count=${#processes[@]}
@@ -72,5 +68,5 @@ mapfile -t processes < <(tree "$player")
 read -r play_rss play_pss < <(memory "$player")
 helpers=$(( ${#processes[@]} - 1 ))
 
-printf '{"xcb": {"page_shown_ms_after_choice": %s, "page_shown": {"processes": %d, "all_rss_mib": %s, "all_pss_mib": %s, "game_rss_mib": %s}, "playing_after_page": {"game_rss_mib": %s, "game_pss_mib": %s, "helper_processes": %d}}}\n' \
+printf '{"xcb": {"page_shown_ms_after_start": %s, "page_shown": {"processes": %d, "all_rss_mib": %s, "all_pss_mib": %s, "game_rss_mib": %s}, "playing_after_page": {"game_rss_mib": %s, "game_pss_mib": %s, "helper_processes": %d}}}\n' \
   "$shown_ms" "$shown_count" "$shown_rss" "$shown_pss" "$game_shown_rss" "$play_rss" "$play_pss" "$helpers" | tee "$out"

@@ -8,24 +8,28 @@ namespace engine {
 using graphics::TPoint;
 using graphics::TRect;
 
-namespace {
-
-void ShiftGroup(const std::vector<TPiece*>& group, int dx, int dy)
-{
-    for (TPiece* q : group) {
-        q->X += dx;
-        q->Y += dy;
-    }
-}
-
-} // namespace
-
 void TBoardModel::SetPieces(TPieces pieces)
 {
     pieces_ = std::move(pieces);
     visited_.assign(static_cast<size_t>(pieces_.Count()), 0);
     stamp_ = 0;
+    PiecesChanged();
     BuildStackingOrder();
+}
+
+void TBoardModel::MoveTo(TPiece& p, int x, int y)
+{
+    p.X = x;
+    p.Y = y;
+    Moved(p);
+}
+
+void TBoardModel::ShiftGroup(const std::vector<TPiece*>& group, int dx, int dy)
+{
+    if (dx == 0 && dy == 0)
+        return;
+    for (TPiece* q : group)
+        MoveTo(*q, q->X + dx, q->Y + dy);
 }
 
 void TBoardModel::Clear()
@@ -40,14 +44,22 @@ void TBoardModel::BuildStackingOrder()
     for (int c = 0; c < Columns(); ++c)
         for (int r = 0; r < Rows(); ++r)
             zpos_.push_back({static_cast<uint16_t>(c), static_cast<uint16_t>(r)});
+    rank_.assign(zpos_.size(), 0);
+    for (size_t z = 0; z < zpos_.size(); ++z)
+        rank_[static_cast<size_t>(zpos_[z].Row) * static_cast<size_t>(Columns()) + zpos_[z].Col] =
+            static_cast<uint32_t>(z);
 }
 
 void TBoardModel::BringToFront(const TPiece& p)
 {
     const TZPosEntry entry{static_cast<uint16_t>(p.Col), static_cast<uint16_t>(p.Row)};
     const auto at = std::find(zpos_.begin(), zpos_.end(), entry);
-    if (at != zpos_.end())
-        std::rotate(zpos_.begin(), at, at + 1);
+    if (at == zpos_.end())
+        return;
+    std::rotate(zpos_.begin(), at, at + 1);
+    for (auto z = zpos_.begin(); z <= at; ++z)
+        rank_[static_cast<size_t>(z->Row) * static_cast<size_t>(Columns()) + z->Col] =
+            static_cast<uint32_t>(z - zpos_.begin());
 }
 
 bool TBoardModel::Adjacent(const TPiece& a, const TPiece& b) const
@@ -139,14 +151,17 @@ void TBoardModel::Settle()
         TPiece& p = AtZ(i);
         if (!p.Joined) {
             const int hw = p.Width / 2, hh = p.Height / 2;
-            if (p.X < -hw)
-                p.X = -hw;
-            if (p.X > TableWidth)
-                p.X = TableWidth - hw;
-            if (p.Y < -hh)
-                p.Y = -hh;
-            if (p.Y > TableHeight)
-                p.Y = TableHeight - hh;
+            int x = p.X, y = p.Y;
+            if (x < -hw)
+                x = -hw;
+            if (x > TableWidth)
+                x = TableWidth - hw;
+            if (y < -hh)
+                y = -hh;
+            if (y > TableHeight)
+                y = TableHeight - hh;
+            if (x != p.X || y != p.Y)
+                MoveTo(p, x, y);
             continue;
         }
         if (!inside[IndexOf(p)]) {
@@ -155,8 +170,7 @@ void TBoardModel::Settle()
         }
         const std::optional<TPoint> place = FindSnap(p);
         if (place && (place->X != p.X || place->Y != p.Y) && restarts > 0) {
-            p.X = place->X;
-            p.Y = place->Y;
+            MoveTo(p, place->X, place->Y);
             --restarts;
             std::fill(inside.begin(), inside.end(), 0);
             i = static_cast<size_t>(-1); // again from the top

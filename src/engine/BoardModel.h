@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/PieceIndex.h"
 #include "engine/PzJigsawTypes.h"
 #include "graphics/Geometry.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -43,6 +46,16 @@ public:
     // Column by column, so (0, 0) starts on top and the last row of the last column at the bottom.
     void BuildStackingOrder();
     void BringToFront(const TPiece& p);
+
+    // ---- finding pieces by position
+    // Every move, turn, showing or hiding of a piece made outside the model's rules is told
+    // here, so that look-ups by position stay exact: one piece, or all of them.
+    void Moved(const TPiece& p) { index_.Moved(IndexOf(p)); }
+    void PiecesChanged() { index_.Reset(static_cast<size_t>(pieces_.Count())); }
+    // The stacking-order index of the top-most visible piece whose rectangle holds the table
+    // point (x, y) and for which opaque(piece, x - piece.X, y - piece.Y) is true; -1 when none.
+    template <class Opaque>
+    int TopmostAt(int x, int y, Opaque&& opaque) const;
 
     // ---- geometry of the picture
     bool Adjacent(const TPiece& a, const TPiece& b) const;
@@ -96,12 +109,44 @@ public:
 private:
     // A fresh stamp for the visited marks of one walk.
     uint32_t NextStamp();
+    void ShiftGroup(const std::vector<TPiece*>& group, int dx, int dy);
+    void MoveTo(TPiece& p, int x, int y);
 
     TPieces pieces_;
     TZPos zpos_;
+    std::vector<uint32_t> rank_; // each piece's stacking-order index, by row-major index
+    mutable TPieceIndex index_;  // brought up to date by look-ups
+    mutable std::vector<uint32_t> hits_;
     std::vector<uint32_t> visited_;
     uint32_t stamp_ = 0;
 };
+
+template <class Opaque>
+int TBoardModel::TopmostAt(int x, int y, Opaque&& opaque) const
+{
+    const auto first = pieces_.begin();
+    const std::vector<uint32_t>& candidates = index_.Candidates(x, y, TableWidth, TableHeight, [first](size_t i) {
+        const TPiece& p = first[static_cast<std::ptrdiff_t>(i)];
+        return p.Visible ? graphics::TRect::FromSize(p.X, p.Y, p.RotatedWidth(p.Rotation), p.RotatedHeight(p.Rotation))
+                         : graphics::TRect{};
+    });
+    hits_.clear();
+    for (const uint32_t i : candidates) {
+        const TPiece& p = first[static_cast<std::ptrdiff_t>(i)];
+        const bool turned = (p.Rotation & 1) != 0;
+        const int w = turned ? p.Height : p.Width, h = turned ? p.Width : p.Height;
+        if (p.Visible && x >= p.X && x < p.X + w && y >= p.Y && y < p.Y + h)
+            hits_.push_back(rank_[i]);
+    }
+    // Top-most first; a transparent pixel lets the point fall through to the pieces below.
+    std::sort(hits_.begin(), hits_.end());
+    for (const uint32_t z : hits_) {
+        const TPiece& p = AtZ(z);
+        if (opaque(p, x - p.X, y - p.Y))
+            return static_cast<int>(z);
+    }
+    return -1;
+}
 
 template <class Follow, class Enter, class Leave>
 void TBoardModel::Walk(TPiece& start, Follow&& follow, Enter&& enter, Leave&& leave)

@@ -102,7 +102,7 @@ void Transform(TBitmap32& target, const TBitmap32& source, const TAffineTransfor
     TAffineTransformation inverse;
     if (source.Empty() || !transformation.Inverse(inverse))
         return;
-    const TRect area = transformation.TransformedBounds(source.BoundsRect()).Intersect(target.BoundsRect());
+    const TRect area = transformation.TransformedBounds(source.BoundsRect()).Intersect(target.ClipRect());
     if (area.IsEmpty())
         return;
     const bool nearest = source.Resampler() == TResamplerKind::Nearest;

@@ -89,7 +89,7 @@ TColor32 TBitmap32::PixelS(int x, int y) const
 
 void TBitmap32::SetPixelS(int x, int y, TColor32 c)
 {
-    if (x >= 0 && y >= 0 && x < width_ && y < height_) {
+    if (ClipRect().Contains(x, y)) {
         SetPixel(x, y, c);
         Changed({x, y, x + 1, y + 1});
     }
@@ -97,6 +97,8 @@ void TBitmap32::SetPixelS(int x, int y, TColor32 c)
 
 void TBitmap32::Clear(TColor32 color)
 {
+    if (clipped_)
+        return FillRect(ClipRect(), color);
     std::fill(pixels_.begin(), pixels_.end(), color);
     changed_ = BoundsRect();
 }
@@ -116,7 +118,7 @@ void TBitmap32::FillSpan(TColor32* p, int n, TColor32 color, TDrawMode mode)
 
 void TBitmap32::FillRect(const TRect& rect, TColor32 color, TDrawMode mode)
 {
-    const TRect r = rect.Intersect(BoundsRect());
+    const TRect r = rect.Intersect(ClipRect());
     if (r.IsEmpty())
         return;
     for (int y = r.Top; y < r.Bottom; ++y)
@@ -146,24 +148,26 @@ void TBitmap32::Line(int x1, int y1, int x2, int y2, TColor32 color, TDrawMode m
         return VertLine(x1, y1, y2, color, mode);
     // Step along the longer axis; the other coordinate of step i is the nearest pixel to the
     // ideal line (halves away from the start), so a clipped line lands on the same pixels as
-    // the whole one. Only the steps inside the bitmap along the major axis are visited.
+    // the whole one. Only the steps inside the clip along the major axis are visited.
     const bool xMajor = std::llabs(int64_t(x2) - x1) >= std::llabs(int64_t(y2) - y1);
     const int64_t a0 = xMajor ? x1 : y1, a1 = xMajor ? x2 : y2;
     const int64_t b0 = xMajor ? y1 : x1, b1 = xMajor ? y2 : x2;
     const int64_t n = std::llabs(a1 - a0);
     const int64_t aStep = a1 > a0 ? 1 : -1;
     const int64_t bDelta = std::llabs(b1 - b0), bStep = b1 > b0 ? 1 : -1;
-    const int64_t aLimit = xMajor ? width_ : height_, bLimit = xMajor ? height_ : width_;
-    // Steps whose major coordinate lies in [0, aLimit).
-    int64_t iFirst = aStep > 0 ? -a0 : a0 - (aLimit - 1);
-    int64_t iLast = aStep > 0 ? aLimit - 1 - a0 : a0;
+    const TRect clip = ClipRect();
+    const int64_t aLow = xMajor ? clip.Left : clip.Top, aLimit = xMajor ? clip.Right : clip.Bottom;
+    const int64_t bLow = xMajor ? clip.Top : clip.Left, bLimit = xMajor ? clip.Bottom : clip.Right;
+    // Steps whose major coordinate lies in [aLow, aLimit).
+    int64_t iFirst = aStep > 0 ? aLow - a0 : a0 - (aLimit - 1);
+    int64_t iLast = aStep > 0 ? aLimit - 1 - a0 : a0 - aLow;
     iFirst = std::max<int64_t>(iFirst, 0);
     iLast = std::min(iLast, n);
     TRect touched;
     for (int64_t i = iFirst; i <= iLast; ++i) {
         const int64_t a = a0 + i * aStep;
         const int64_t b = b0 + bStep * RoundedRatio(i, bDelta, n);
-        if (b < 0 || b >= bLimit)
+        if (b < bLow || b >= bLimit)
             continue;
         const int x = static_cast<int>(xMajor ? a : b), y = static_cast<int>(xMajor ? b : a);
         TColor32& p = pixels_[static_cast<size_t>(y) * width_ + x];
@@ -217,12 +221,12 @@ void TBitmap32::Draw(int x, int y, const TRect& srcRect, const TBitmap32& source
         const TBitmap32 copy = source;
         return Draw(x, y, srcRect, copy);
     }
-    // Clip the source rectangle to the source, then the target rectangle to this bitmap.
+    // Clip the source rectangle to the source, then the target rectangle to the clip.
     const TRect src = srcRect.Intersect(source.BoundsRect());
     if (src.IsEmpty())
         return;
     const TRect dstWanted = src.Offset(x - srcRect.Left, y - srcRect.Top);
-    const TRect dst = dstWanted.Intersect(BoundsRect());
+    const TRect dst = dstWanted.Intersect(ClipRect());
     if (dst.IsEmpty())
         return;
     const int sx = src.Left + (dst.Left - dstWanted.Left);
@@ -242,7 +246,7 @@ void TBitmap32::Draw(const TRect& dstRect, const TRect& srcRect, const TBitmap32
         return Draw(dstRect, srcRect, copy);
     }
     StretchTransfer(*this, dstRect, source, srcRect);
-    Changed(dstRect);
+    Changed(dstRect.Intersect(ClipRect()));
 }
 
 void TBitmap32::RotateQuarterTurnsTo(TBitmap32& target, int k) const
@@ -276,6 +280,10 @@ void TBitmap32::RenderText(int x, int y, const QString& text, TColor32 color)
         return;
     QImage view = AsImage();
     QPainter painter(&view);
+    if (clipped_) {
+        const TRect clip = ClipRect();
+        painter.setClipRect(clip.Left, clip.Top, clip.Width(), clip.Height());
+    }
     const QFont font = MakeFont(font_);
     painter.setFont(font);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
@@ -283,7 +291,7 @@ void TBitmap32::RenderText(int x, int y, const QString& text, TColor32 color)
     const QFontMetrics metrics(font);
     painter.drawText(x, y + metrics.ascent(), text);
     painter.end();
-    Changed(TRect::FromSize(x, y, metrics.horizontalAdvance(text) + 2, metrics.height()));
+    Changed(TRect::FromSize(x, y, metrics.horizontalAdvance(text) + 2, metrics.height()).Intersect(ClipRect()));
 }
 
 int TBitmap32::TextWidth(const QString& text) const

@@ -66,9 +66,10 @@ struct TFontSpec {
 // A 32-bit ARGB bitmap: rows top to bottom, each Width() pixels, no padding. The memory
 // layout is that of QImage::Format_ARGB32, so AsImage() is a view that copies nothing.
 //
-// Drawing operations clip to the bitmap and record the area they touched (ChangedArea), so a
-// window showing the bitmap repaints only that. Code that writes pixels directly through
-// Bits() or ScanLine() calls Changed() itself.
+// Drawing operations clip to the bitmap (and to its clip rectangle, when one is set) and
+// record the area they touched (ChangedArea), so a window showing the bitmap repaints only
+// that. Code that writes pixels directly through Bits() or ScanLine() clips to ClipRect() and
+// calls Changed() itself.
 class TBitmap32 {
 public:
     // Larger bitmaps are refused: no picture of a game comes near, and a hostile header must
@@ -112,6 +113,18 @@ public:
     void SetResampler(TResamplerKind kind) { resampler_ = kind; }
     const TFontSpec& Font() const { return font_; }
     void SetFont(const TFontSpec& font) { font_ = font; }
+
+    // Drawing (fills, lines, Draw, text, Clear) stays inside the clip rectangle, so one part of
+    // a picture can be drawn again alone with the same pixels a whole redraw gives there. The
+    // whole bitmap when none is set.
+    TRect ClipRect() const { return clipped_ ? clip_.Intersect(BoundsRect()) : BoundsRect(); }
+    bool HasClipRect() const { return clipped_; }
+    void SetClipRect(const TRect& clip)
+    {
+        clip_ = clip;
+        clipped_ = true;
+    }
+    void ResetClipRect() { clipped_ = false; }
 
     // The area drawn since the last ResetChangedArea; Changed adds to it (clipped).
     TRect ChangedArea() const { return changed_; }
@@ -171,6 +184,8 @@ private:
     TResamplerKind resampler_ = TResamplerKind::Nearest;
     TFontSpec font_;
     TRect changed_;
+    TRect clip_;
+    bool clipped_ = false;
 };
 
 // Combines n source pixels into dst through a draw mode and master alpha.

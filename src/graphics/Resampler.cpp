@@ -208,7 +208,7 @@ void KernelTransfer(const Kernel& kernel, TBitmap32& target, const TRect& dst, c
 void StretchTransfer(TBitmap32& target, const TRect& dstRect, const TBitmap32& source, const TRect& srcRect)
 {
     const TRect valid = srcRect.Intersect(source.BoundsRect());
-    const TRect dst = dstRect.Intersect(target.BoundsRect());
+    const TRect dst = dstRect.Intersect(target.ClipRect());
     if (valid.IsEmpty() || dst.IsEmpty() || srcRect.IsEmpty())
         return;
     switch (source.Resampler()) {

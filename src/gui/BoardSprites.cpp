@@ -55,7 +55,7 @@ void DrawRuns(TBitmap32& target, int x, int y, std::span<const uint8_t> runs, in
 {
     if (width <= 0 || height <= 0 || runs.empty())
         return;
-    const TRect clip = TRect::FromSize(x, y, width, height).Intersect(target.BoundsRect());
+    const TRect clip = TRect::FromSize(x, y, width, height).Intersect(target.ClipRect());
     if (clip.IsEmpty())
         return;
     int row = 0, col = 0; // where the next run starts in the image
@@ -118,7 +118,7 @@ void DrawPixels(TBitmap32& target, int x, int y, const TColor32* pixels, int wid
 {
     if (width <= 0 || height <= 0 || !pixels)
         return;
-    const TRect clip = TRect::FromSize(x, y, width, height).Intersect(target.BoundsRect());
+    const TRect clip = TRect::FromSize(x, y, width, height).Intersect(target.ClipRect());
     if (clip.IsEmpty())
         return;
     for (int ty = clip.Top; ty < clip.Bottom; ++ty)

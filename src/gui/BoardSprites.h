@@ -16,7 +16,7 @@ namespace gui {
 // coded bytes or run past width x height pixels ends the walk.
 
 // Blends the coded image of width x height pixels onto target with its top-left corner at
-// (x, y), clipped to target; masterAlpha (0..255) scales every pixel's weight.
+// (x, y), clipped to target's clip rectangle; masterAlpha (0..255) scales every pixel's weight.
 void DrawRuns(graphics::TBitmap32& target, int x, int y, std::span<const uint8_t> runs, int width, int height,
               uint32_t masterAlpha);
 

@@ -200,6 +200,27 @@ void TPzGR32GraphicEngine::EndUpdate()
     TPzCustomGraphicEngine::EndUpdate();
 }
 
+bool TPzGR32GraphicEngine::SetClipRect(const TRect& rect)
+{
+    if (!paintBox_)
+        return false;
+    paintBox_->Buffer().SetClipRect(rect);
+    return true;
+}
+
+void TPzGR32GraphicEngine::ResetClipRect()
+{
+    if (paintBox_)
+        paintBox_->Buffer().ResetClipRect();
+}
+
+std::optional<TRect> TPzGR32GraphicEngine::ClipRect() const
+{
+    if (!paintBox_ || !paintBox_->Buffer().HasClipRect())
+        return std::nullopt;
+    return paintBox_->Buffer().ClipRect();
+}
+
 CurrentGraphicEngineScope::CurrentGraphicEngineScope() : engine_(std::make_unique<TPzGR32GraphicEngine>())
 {
     SetCurrentGraphicEngine(engine_.get());

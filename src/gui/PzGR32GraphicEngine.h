@@ -44,6 +44,9 @@ public:
     void DrawBox(const graphics::TRect& rect, graphics::TPlatformColor color, uint8_t alpha) override;
     void BeginUpdate() override;
     void EndUpdate() override;
+    bool SetClipRect(const graphics::TRect& rect) override;
+    void ResetClipRect() override;
+    std::optional<graphics::TRect> ClipRect() const override;
 
 private:
     // The surface for an operation that needs it; raises EGraphicEngineError without one.

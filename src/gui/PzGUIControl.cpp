@@ -3,6 +3,8 @@
 #include "gui/PzCommandSink.h"
 #include "gui/PzGraphicEngine.h"
 
+#include <optional>
+
 namespace gui {
 
 TPzGUIControl* TPzGUIControl::ParentControl() const
@@ -270,6 +272,24 @@ void TPzGUIControl::Invalidate()
         Paint(paintOrigin_);
 }
 
+void TPzGUIControl::InvalidateArea(const graphics::TRect& area)
+{
+    if (TPzGUIControl* parent = ParentControl())
+        return parent->InvalidateArea(area);
+    if (Parent())
+        return;
+    TPzCustomGraphicEngine* engine = CurrentGraphicEngine();
+    if (area.IsEmpty() || !engine)
+        return;
+    if (!engine->SetClipRect(area))
+        return Paint(paintOrigin_);
+    struct ClipGuard {
+        TPzCustomGraphicEngine* engine;
+        ~ClipGuard() { engine->ResetClipRect(); }
+    } guard{engine};
+    Paint(paintOrigin_);
+}
+
 void TPzGUIControl::MouseEnter()
 {
     hot_ = true;
@@ -319,9 +339,20 @@ void TPzGUIControl::Paint(graphics::TPoint origin)
         TPzCustomGraphicEngine* engine;
         ~UpdateGuard() { engine->EndUpdate(); }
     } guard{engine};
-    PaintBackground(p);
-    PaintOverlay(p);
-    for (int i = ChildCount() - 1; i >= 0; --i) {
+    // In a repaint of one area, a child that covers it hides everything painted before it.
+    int bottom = ChildCount() - 1;
+    bool covered = false;
+    if (const std::optional<graphics::TRect> clip = engine->ClipRect())
+        for (int i = 0; i < ChildCount() && !covered; ++i)
+            if (TPzGUIControl* child = ControlAt(i); child && child->Visible() && child->CoversArea(*clip)) {
+                bottom = i;
+                covered = true;
+            }
+    if (!covered) {
+        PaintBackground(p);
+        PaintOverlay(p);
+    }
+    for (int i = bottom; i >= 0; --i) {
         TPzGUIControl* child = ControlAt(i);
         if (child && child->Visible())
             child->Paint(p);

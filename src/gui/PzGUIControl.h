@@ -104,6 +104,13 @@ public:
     virtual void BringToFront();
     virtual void SendToBack();
     virtual void SetFocus();
+    // True when the control's next paint covers every pixel of area (surface pixels) with
+    // opaque colour, so that what lies below it there need not be painted first.
+    virtual bool CoversArea(const graphics::TRect& area) const { return false; }
+
+    // Repaints only area (surface pixels) of the whole tree, everything when the engine cannot
+    // limit its drawing.
+    void InvalidateArea(const graphics::TRect& area);
 
     // The class name of the concrete control, as captions and skins use it.
     virtual std::string ClassName() const { return "TPzGUIControl"; }

@@ -55,6 +55,18 @@ void TPzCustomGraphicEngine::EndUpdate()
         Invalidate();
 }
 
+bool TPzCustomGraphicEngine::SetClipRect(const graphics::TRect&)
+{
+    return false;
+}
+
+void TPzCustomGraphicEngine::ResetClipRect() {}
+
+std::optional<graphics::TRect> TPzCustomGraphicEngine::ClipRect() const
+{
+    return std::nullopt;
+}
+
 int TPzCustomGraphicEngine::TextWidth(const std::string& text)
 {
     return scratchBitmap_->TextWidth(graphics::DisplayText(text));

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace gui {
@@ -70,6 +71,12 @@ public:
     virtual void BeginUpdate();
     virtual void EndUpdate();
     virtual int TextWidth(const std::string& text);
+    // A repaint of one area of the back buffer: drawing stays inside rect until ResetClipRect.
+    // False when the engine cannot limit its drawing (then the whole area is repainted).
+    virtual bool SetClipRect(const graphics::TRect& rect);
+    virtual void ResetClipRect();
+    // The area being repainted, or none when it is all of it.
+    virtual std::optional<graphics::TRect> ClipRect() const;
 
 protected:
     platform::TPzSurface* surfaceControl_ = nullptr;

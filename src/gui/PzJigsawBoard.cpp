@@ -1,9 +1,6 @@
 #include "gui/PzJigsawBoard.h"
 
-#include "engine/RLE.h"
-#include "engine/Shadow.h"
 #include "gui/BoardSprites.h"
-#include "gui/PzCommandSink.h"
 #include "gui/PzCommandSink.h"
 #include "gui/PzGR32GraphicEngine.h"
 #include "services/PzFunc.h"
@@ -12,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 namespace gui {
 
@@ -34,10 +30,6 @@ constexpr uint16_t kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
 
 constexpr uint32_t kTurnInterval = 20;     // ms per 10° of a quarter turn
 constexpr uint32_t kAutoMoveInterval = 10; // ms per step of an automatic move
-constexpr int kShadowOffset = 4;
-constexpr uint32_t kSelectedAlpha = 128;
-constexpr graphics::TPlatformColor kSelectionColor = 255; // red, as a platform colour
-constexpr uint8_t kSelectionFill = 64;
 
 } // namespace
 
@@ -50,9 +42,6 @@ void TPzCustomJigsawBoard::Initialize()
 {
     TPzAppControlLayerItem::Initialize();
     InputOptions = ioMouse | ioKeys; // images ignore input; the board takes both
-    turnBuffer_.SetDrawMode(graphics::TDrawMode::Blend);
-    spriteScratch_.SetDrawMode(graphics::TDrawMode::Blend);
-    spriteScratch_.SetResampler(graphics::TResamplerKind::Linear);
     timer_ = std::make_unique<services::TPzThreadTimer>();
     Magnet = 6;
 }
@@ -108,6 +97,7 @@ void TPzCustomJigsawBoard::SetPieces(engine::TPieces pieces, int columns, int ro
 void TPzCustomJigsawBoard::FreePieces()
 {
     model_.Clear();
+    painter_.ForgetPieces();
     lastPickedCol_ = lastPickedRow_ = -1;
 }
 
@@ -150,27 +140,28 @@ void TPzCustomJigsawBoard::ResumeGame()
 
 bool TPzCustomJigsawBoard::AnyPicked() const
 {
-    return std::any_of(Pieces().begin(), Pieces().end(), [](const TPiece& p) { return p.Picked; });
+    return std::any_of(model_.Pieces().begin(), model_.Pieces().end(), [](const TPiece& p) { return p.Picked; });
 }
 
 bool TPzCustomJigsawBoard::AnySelected() const
 {
-    return std::any_of(Pieces().begin(), Pieces().end(), [](const TPiece& p) { return p.Selected; });
+    return std::any_of(model_.Pieces().begin(), model_.Pieces().end(), [](const TPiece& p) { return p.Selected; });
 }
 
 bool TPzCustomJigsawBoard::AnyAutoMoving() const
 {
-    return std::any_of(Pieces().begin(), Pieces().end(), [](const TPiece& p) { return p.AutoMoving; });
+    return std::any_of(model_.Pieces().begin(), model_.Pieces().end(), [](const TPiece& p) { return p.AutoMoving; });
 }
 
 int TPzCustomJigsawBoard::RotatingCount() const
 {
-    return static_cast<int>(std::count_if(Pieces().begin(), Pieces().end(), [](const TPiece& p) { return p.Rotating; }));
+    const engine::TPieces& pieces = model_.Pieces();
+    return static_cast<int>(std::count_if(pieces.begin(), pieces.end(), [](const TPiece& p) { return p.Rotating; }));
 }
 
 void TPzCustomJigsawBoard::ClearMarks()
 {
-    for (TPiece& p : Pieces()) {
+    for (TPiece& p : model_.Pieces()) {
         p.Selected = p.Picked = p.Rotating = p.AutoMoving = false;
         p.Angle = 0;
     }
@@ -400,13 +391,15 @@ void TPzCustomJigsawBoard::LayerMouseMove(uint8_t, int x, int y, bool&, bool&)
     if (at == last_)
         return;
     if (AnyPicked() && RotatingCount() == 0) {
-        MoveHeld(x - last_.X, y - last_.Y);
-    } else if (selection_.Left != -1) {
-        selection_.Right = x;
-        selection_.Bottom = y;
-    } else {
+        const TRect moved = MoveHeld(x - last_.X, y - last_.Y);
+        last_ = at;
+        RepaintMoved(moved);
         return;
     }
+    if (selection_.Left == -1)
+        return;
+    selection_.Right = x;
+    selection_.Bottom = y;
     last_ = at;
     Invalidate();
 }
@@ -414,7 +407,7 @@ void TPzCustomJigsawBoard::LayerMouseMove(uint8_t, int x, int y, bool&, bool&)
 void TPzCustomJigsawBoard::SelectAll()
 {
     ClearMarks();
-    for (TPiece& p : Pieces())
+    for (TPiece& p : model_.Pieces())
         p.Selected = true;
     Invalidate();
 }
@@ -460,7 +453,7 @@ void TPzCustomJigsawBoard::PickAt(TPiece& p)
     lastPickedCol_ = p.Col;
     lastPickedRow_ = p.Row;
     if (p.Selected) {
-        for (TPiece& q : Pieces())
+        for (TPiece& q : model_.Pieces())
             if (q.Selected)
                 q.Picked = true;
     } else {
@@ -512,13 +505,19 @@ void TPzCustomJigsawBoard::SelectInRect(TRect rect)
     }
 }
 
-void TPzCustomJigsawBoard::MoveHeld(int dx, int dy)
+TRect TPzCustomJigsawBoard::MoveHeld(int dx, int dy)
 {
-    for (TPiece& p : Pieces())
+    const TPoint origin = SurfaceOrigin();
+    TRect moved;
+    for (TPiece& p : model_.Pieces())
         if (p.Picked) {
+            moved = moved.Union(TBoardPainter::Bounds(p, view_, origin));
             p.X += dx;
             p.Y += dy;
+            model_.Moved(p);
+            moved = moved.Union(TBoardPainter::Bounds(p, view_, origin));
         }
+    return moved;
 }
 
 void TPzCustomJigsawBoard::Drop()
@@ -556,12 +555,13 @@ int TPzCustomJigsawBoard::SnapHeld()
             continue;
         p.X = place->X;
         p.Y = place->Y;
+        model_.Moved(p);
         p.Picked = false;
         PickGroup(p);
         SnapHeld();
         ++count;
     }
-    for (TPiece& p : Pieces())
+    for (TPiece& p : model_.Pieces())
         p.Picked = false;
     return count;
 }
@@ -590,6 +590,7 @@ void TPzCustomJigsawBoard::StartTurn(TPiece& p, int x, int y)
         },
         [this](TPiece& q) {
             q.Rotation = (q.Rotation + 1) % 4;
+            model_.Moved(q);
             model_.BringToFront(q);
         });
 }
@@ -598,7 +599,7 @@ void TPzCustomJigsawBoard::TurnTick(bool fromTimer)
 {
     if (RotatingCount() == 0)
         return;
-    for (TPiece& p : Pieces()) {
+    for (TPiece& p : model_.Pieces()) {
         if (!p.Rotating)
             continue;
         p.Angle -= kRotationStep;
@@ -619,10 +620,11 @@ void TPzCustomJigsawBoard::FinishTurn(TPiece& p)
     // turned rectangle. Joined neighbours still turning finish with it.
     model_.Walk(
         p, [](const TPiece&, const TPiece& n) { return n.Joined && n.Rotating; },
-        [](TPiece& q) {
+        [this](TPiece& q) {
             const int h = q.RotatedHeight((q.Rotation + 3) % 4);
             q.X += static_cast<int>(std::lrint(q.PivotX + q.PivotY)) - h;
             q.Y += static_cast<int>(std::lrint(q.PivotY - q.PivotX));
+            model_.Moved(q);
             q.Rotating = false;
             q.Angle = 0;
         },
@@ -633,7 +635,8 @@ void TPzCustomJigsawBoard::FinishTurn(TPiece& p)
 
 void TPzCustomJigsawBoard::AutoMoveTick()
 {
-    int moving = static_cast<int>(std::count_if(Pieces().begin(), Pieces().end(), [](const TPiece& p) { return p.AutoMoving; }));
+    int moving = static_cast<int>(
+        std::count_if(model_.Pieces().begin(), model_.Pieces().end(), [](const TPiece& p) { return p.AutoMoving; }));
     if (moving == 0)
         return; // the timer keeps running idle
     const auto step = [](int32_t& v, int32_t target) {
@@ -644,11 +647,12 @@ void TPzCustomJigsawBoard::AutoMoveTick()
         else
             v = target;
     };
-    for (TPiece& p : Pieces()) {
+    for (TPiece& p : model_.Pieces()) {
         if (!p.AutoMoving)
             continue;
         step(p.X, p.TargetX);
         step(p.Y, p.TargetY);
+        model_.Moved(p);
         if (model_.FindSnap(p)) {
             p.AutoMoving = false;
             p.X = p.TargetX;
@@ -679,6 +683,8 @@ void TPzCustomJigsawBoard::SolveOnePiece()
     TPiece& n = *hint->Partner;
     p.Rotation = 0;
     n.Rotation = 0;
+    model_.Moved(p);
+    model_.Moved(n);
     // Where the picture puts p next to its partner.
     p.TargetX = n.X + p.HomeX - n.HomeX;
     p.TargetY = n.Y + p.HomeY - n.HomeY;
@@ -698,8 +704,9 @@ void TPzCustomJigsawBoard::SolveAll(int confirm)
     } else if (confirm != 0) {
         return;
     }
-    for (TPiece& p : Pieces()) {
+    for (TPiece& p : model_.Pieces()) {
         p.Rotation = 0;
+        model_.Moved(p);
         p.AutoMoving = true;
         p.TargetX = p.HomeX;
         p.TargetY = p.HomeY;
@@ -735,24 +742,11 @@ const TPiece* TPzCustomJigsawBoard::PieceAt(int x, int y) const
 
 int TPzCustomJigsawBoard::HitIndex(int x, int y) const
 {
-    // A tight walk: the order and the grid are read through plain pointers, and the bounding
-    // box is tested before anything else of a piece.
-    const engine::TZPos& order = model_.ZPos();
-    const engine::TZPosEntry* z = order.data();
-    const TPiece* grid = Pieces().Empty() ? nullptr : &Pieces().At(0, 0);
-    const size_t columns = static_cast<size_t>(Columns()), count = order.size();
-    for (size_t i = 0; i < count; ++i) {
-        const TPiece& p = grid[z[i].Row * columns + z[i].Col];
-        const bool turned = (p.Rotation & 1) != 0;
-        const int w = turned ? p.Height : p.Width, h = turned ? p.Width : p.Height;
-        if (x < p.X || x >= p.X + w || y < p.Y || y >= p.Y + h || !p.Visible)
-            continue;
-        // A transparent pixel lets the pointer fall through to the pieces below.
-        const size_t index = static_cast<size_t>(y - p.Y) * static_cast<size_t>(w) + static_cast<size_t>(x - p.X);
-        if (RunPixel(p.Images[p.Rotation], index) != 0)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return model_.TopmostAt(x, y, [](const TPiece& p, int px, int py) {
+        const size_t width = static_cast<size_t>(p.RotatedWidth(p.Rotation));
+        const size_t index = static_cast<size_t>(py) * width + static_cast<size_t>(px);
+        return RunPixel(p.Images[p.Rotation], index) != 0;
+    });
 }
 
 TBitmap32& TPzCustomJigsawBoard::SurfaceBitmap()
@@ -761,139 +755,33 @@ TBitmap32& TPzCustomJigsawBoard::SurfaceBitmap()
     return engine ? engine->GetSurfaceBitmap(Picture()) : Picture();
 }
 
-bool TPzCustomJigsawBoard::DecodeImage(const TPiece& p, int k)
+TPoint TPzCustomJigsawBoard::SurfaceOrigin() const
 {
-    const std::vector<uint8_t>& image = p.Images[k];
-    if (image.empty())
-        return false;
-    spriteScratch_.SetSize(p.RotatedWidth(k), p.RotatedHeight(k));
-    uint8_t* bits = reinterpret_cast<uint8_t*>(spriteScratch_.Bits());
-    const size_t bytes = spriteScratch_.ByteCount();
-    const size_t written = engine::DecodeRuns(image.data(), image.size(), bits, bytes);
-    if (written < bytes)
-        std::memset(bits + written, 0, bytes - written);
-    return true;
+    const TRect screen = GetScreenRect();
+    return {screen.Left, screen.Top};
 }
 
-TPoint TPzCustomJigsawBoard::ScreenOf(const TPiece& p) const
+void TPzCustomJigsawBoard::RepaintMoved(const TRect& area)
 {
-    return {origin_.X + static_cast<int>(std::floor(view_.ToViewX(p.X))),
-            origin_.Y + static_cast<int>(std::floor(view_.ToViewY(p.Y)))};
+    if (!painter_.HasLayer())
+        return Invalidate();
+    repaintingMoved_ = true;
+    InvalidateArea(area.Intersect(GetScreenRect()));
+    repaintingMoved_ = false;
 }
 
-void TPzCustomJigsawBoard::DrawSprite(TBitmap32& target, const TPiece& p, uint32_t alpha)
+bool TPzCustomJigsawBoard::CoversArea(const TRect& area) const
 {
-    const TPoint at = ScreenOf(p);
-    const int w = p.RotatedWidth(p.Rotation), h = p.RotatedHeight(p.Rotation);
-    if (view_.IsIdentityScale()) {
-        DrawRuns(target, at.X, at.Y, p.Images[p.Rotation], w, h, alpha);
-        return;
-    }
-    // Scaled copies are made only for pieces in sight.
-    if (TRect::FromSize(at.X, at.Y, scaled_.Scaled(w), scaled_.Scaled(h)).Intersect(target.BoundsRect()).IsEmpty())
-        return;
-    if (TBitmap32* sprite = scaled_.Sprite(model_.IndexOf(p), p)) {
-        sprite->SetMasterAlpha(static_cast<uint8_t>(alpha));
-        target.Draw(at.X, at.Y, *sprite);
-    }
-}
-
-void TPzCustomJigsawBoard::DrawShadow(TBitmap32& target, TPiece& p)
-{
-    const int w = p.RotatedWidth(p.Rotation), h = p.RotatedHeight(p.Rotation);
-    const size_t count = static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0));
-    std::vector<graphics::TColor32>& shadow = p.Shadows[p.Rotation];
-    if (shadow.size() != count) {
-        // Made once per piece and rotation, when first needed, and kept.
-        if (!DecodeImage(p, p.Rotation))
-            return;
-        shadow.assign(spriteScratch_.Bits(), spriteScratch_.Bits() + count);
-        engine::MakeShadowInPlace(shadow.data(), w, h, static_cast<uint8_t>(ShadowLevel * 5 + 30));
-    }
-    const TPoint at = ScreenOf(p);
-    if (view_.IsIdentityScale()) {
-        DrawPixels(target, at.X + kShadowOffset, at.Y + kShadowOffset, shadow.data(), w, h);
-        return;
-    }
-    const int offset = static_cast<int>(std::lround(kShadowOffset * view_.Zoom()));
-    if (const TBitmap32* scaled = scaled_.Shadow(model_.IndexOf(p), p, shadow))
-        target.Draw(at.X + offset, at.Y + offset, *scaled);
-}
-
-void TPzCustomJigsawBoard::DrawTurning(TBitmap32& target, const TPiece& p)
-{
-    const int before = (p.Rotation + 3) % 4;
-    if (!DecodeImage(p, before))
-        return;
-    // The image before the turn, turned by Angle about the pivot (and scaled to the view), in
-    // a buffer with room for it on every side.
-    const double zoom = view_.Zoom();
-    const int w = spriteScratch_.Width(), h = spriteScratch_.Height();
-    const int sw = static_cast<int>(std::ceil(w * zoom)), sh = static_cast<int>(std::ceil(h * zoom));
-    transformation_.Clear();
-    transformation_.Rotate(p.PivotX, p.PivotY, p.Angle);
-    if (zoom != 1.0)
-        transformation_.Scale(zoom, zoom);
-    transformation_.Translate(sw, sh);
-    turnBuffer_.SetSize(3 * sw, 3 * sh);
-    turnBuffer_.Clear(graphics::clTransparent32);
-    graphics::Transform(turnBuffer_, spriteScratch_, transformation_);
-    const TPoint at = ScreenOf(p);
-    target.Draw(at.X - sw, at.Y - sh, turnBuffer_);
+    return repaintingMoved_ && painter_.LayerCovers(area);
 }
 
 void TPzCustomJigsawBoard::PaintContent()
 {
-    if (!Active() || GameState() != gsRunning)
+    if (!Active() || GameState() != gsRunning) {
+        painter_.ForgetLayer();
         return;
-    TBitmap32& target = SurfaceBitmap();
-    const TRect screen = GetScreenRect();
-    origin_ = {screen.Left, screen.Top};
-    scaled_.Prepare(view_.Zoom(), Pieces().Count());
-    const auto bottomToTop = [this](auto&& f) {
-        for (size_t i = model_.ZPos().size(); i-- > 0;)
-            f(model_.AtZ(i));
-    };
-
-    bool anyRotating = false, anyAutoMoving = false;
-    bottomToTop([&](TPiece& p) {
-        anyRotating |= p.Rotating;
-        anyAutoMoving |= p.AutoMoving;
-        if (p.Visible && !p.Picked && !p.Rotating && !p.Selected && !p.AutoMoving)
-            DrawSprite(target, p, 255);
-    });
-    // A held piece is drawn whole on top; drawing it selected beneath as well costs a full
-    // blend per piece when a whole selection is dragged.
-    bottomToTop([&](TPiece& p) {
-        if (p.Visible && p.Selected && !p.Picked)
-            DrawSprite(target, p, kSelectedAlpha);
-    });
-    if (anyRotating) {
-        for (TPiece& p : Pieces())
-            if (p.Visible && p.Rotating)
-                DrawTurning(target, p);
-    } else {
-        // All shadows first, so that none falls on a held piece.
-        bottomToTop([&](TPiece& p) {
-            if (p.Visible && p.Picked)
-                DrawShadow(target, p);
-        });
-        bottomToTop([&](TPiece& p) {
-            if (p.Visible && p.Picked)
-                DrawSprite(target, p, 255);
-        });
     }
-    if (selection_.Left != selection_.Right && selection_.Top != selection_.Bottom) {
-        const TRect table{std::min(selection_.Left, selection_.Right), std::min(selection_.Top, selection_.Bottom),
-                          std::max(selection_.Left, selection_.Right), std::max(selection_.Top, selection_.Bottom)};
-        CurrentGraphicEngine()->DrawBox(view_.ToView(table).Offset(origin_.X, origin_.Y), kSelectionColor,
-                                        kSelectionFill);
-    }
-    if (anyAutoMoving)
-        bottomToTop([&](TPiece& p) {
-            if (p.AutoMoving)
-                DrawSprite(target, p, 255);
-        });
+    painter_.Paint(SurfaceBitmap(), {model_, view_, SurfaceOrigin(), ShadowLevel, selection_}, repaintingMoved_);
 }
 
 } // namespace gui

@@ -3,11 +3,10 @@
 #include "engine/BoardModel.h"
 #include "engine/BoardView.h"
 #include "engine/PzJigsawTypes.h"
-#include "graphics/AffineTransformation.h"
 #include "graphics/Bitmap32.h"
 #include "graphics/Geometry.h"
+#include "gui/BoardPainter.h"
 #include "gui/PzAppControlLayer.h"
-#include "gui/ScaledSprites.h"
 
 #include <QObject>
 
@@ -70,8 +69,13 @@ public:
     void SetPieces(engine::TPieces pieces, int columns, int rows);
 
     const engine::TPieces& Pieces() const { return model_.Pieces(); }
-    // For changes the game makes from outside play (edges only hides inner pieces).
-    engine::TPieces& Pieces() { return model_.Pieces(); }
+    // For changes the game makes from outside play (edges only hides inner pieces); the
+    // board looks every piece up anew afterwards.
+    engine::TPieces& Pieces()
+    {
+        model_.PiecesChanged();
+        return model_.Pieces();
+    }
     int Columns() const { return model_.Columns(); }
     int Rows() const { return model_.Rows(); }
     const engine::TZPos& ZPos() const { return model_.ZPos(); }
@@ -103,6 +107,7 @@ public:
     void Finalize() override;
     void DoResize() override;
     void PaintContent() override;
+    bool CoversArea(const graphics::TRect& area) const override;
     void MouseEvent(graphics::TPoint point, uint8_t kind, uint8_t shift, uint8_t button) override;
     void KeyEvent(uint16_t key, uint8_t kind, uint8_t shift) override;
     // Overrides of the layer item.
@@ -148,7 +153,8 @@ private:
     void PickGroup(TPiece& p);
     void SelectGroup(TPiece& p);
     void SelectInRect(graphics::TRect rect);
-    void MoveHeld(int dx, int dy);
+    // Moves the held pieces; the surface area they left and entered.
+    graphics::TRect MoveHeld(int dx, int dy);
     void StartTurn(TPiece& p, int x, int y);
     void TurnTick(bool fromTimer);
     void FinishTurn(TPiece& p);
@@ -166,15 +172,12 @@ private:
     // The zoom keys (typed characters) and the arrow keys; true when the key was one of them.
     bool HandleViewKey(uint16_t key, uint8_t kind);
 
-    // Drawing, in surface coordinates: the control's top-left corner at (ox, oy) and the view.
     graphics::TBitmap32& SurfaceBitmap();
-    // Where p's top-left corner lands on the surface.
-    graphics::TPoint ScreenOf(const TPiece& p) const;
-    void DrawSprite(graphics::TBitmap32& target, const TPiece& p, uint32_t alpha);
-    void DrawShadow(graphics::TBitmap32& target, TPiece& p);
-    void DrawTurning(graphics::TBitmap32& target, const TPiece& p);
-    // Decodes image k of p into the sprite scratch; false when p has no such image.
-    bool DecodeImage(const TPiece& p, int k);
+    // The control's top-left corner on the surface.
+    graphics::TPoint SurfaceOrigin() const;
+    // Repaints only area (surface pixels) after held pieces moved, from the painter's layer
+    // when it has one.
+    void RepaintMoved(const graphics::TRect& area);
 
     static constexpr uint8_t kRotationStep = 10; // degrees per tick of a quarter turn
     static constexpr uint8_t kSolveStep = 15;    // pixels per tick and axis of an automatic move
@@ -188,12 +191,9 @@ private:
     int minTableHeight_ = 0;
     bool spaceHeld_ = false;
     bool panning_ = false;
-    graphics::TPoint panLast_;   // control pixels
-    graphics::TPoint origin_;    // surface position of the control while painting
-    TScaledSprites scaled_;
-    graphics::TAffineTransformation transformation_;
-    graphics::TBitmap32 turnBuffer_;
-    graphics::TBitmap32 spriteScratch_;
+    graphics::TPoint panLast_; // control pixels
+    TBoardPainter painter_;
+    bool repaintingMoved_ = false; // inside RepaintMoved
     uint8_t clickCount_ = 0;
     // Last, so that it stops before anything its ticks use goes away.
     std::unique_ptr<services::TPzThreadTimer> timer_;

@@ -22,12 +22,10 @@ const char* const kReadName = R"JS(
 
 } // namespace
 
-THighScoreEntry::THighScoreEntry(const QString& page, QSize size, const TPageValues& values)
+THighScoreEntry::THighScoreEntry(const QString& page, QSize size, TPlaceholders placeholders)
     : window_(std::make_unique<TfrmHTML>())
 {
-    TPageValues pageValues = values;
-    pageValues.highScore = nullptr;
-    window_->SetValues(pageValues);
+    window_->SetPlaceholders(std::move(placeholders));
     // The shell resolved the page inside the game's page folder; its own folder is that or
     // one below it.
     window_->SetPageFolder(QFileInfo(page).absolutePath());
@@ -66,13 +64,6 @@ void THighScoreEntry::Submitted()
                                       name_ = value.toString().toStdString();
                                       window->accept();
                                   });
-}
-
-std::optional<std::string> EnterHighScoreName(const QString& page, QSize size,
-                                              const TPageValues& values)
-{
-    THighScoreEntry entry(page, size, values);
-    return entry.Exec();
 }
 
 } // namespace html

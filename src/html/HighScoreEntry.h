@@ -17,8 +17,8 @@ class TfrmHTML;
 // accepted command is the entry form's submit; every other link or button is ignored.
 class THighScoreEntry {
 public:
-    // page is a full path (see ResolvePage); values need no high-score table.
-    THighScoreEntry(const QString& page, QSize size, const TPageValues& values);
+    // page is a full path (see ResolvePage); placeholders without the high-score table's.
+    THighScoreEntry(const QString& page, QSize size, TPlaceholders placeholders);
     ~THighScoreEntry();
 
     TfrmHTML& Window() { return *window_; }
@@ -35,8 +35,5 @@ private:
     std::string name_;
 };
 
-// Runs one entry and returns the name, or nothing.
-std::optional<std::string> EnterHighScoreName(const QString& page, QSize size,
-                                              const TPageValues& values);
 
 } // namespace html

@@ -13,9 +13,9 @@ QString ClockText(int32_t seconds)
 
 } // namespace
 
-std::vector<std::pair<QString, QString>> Placeholders(const TPageValues& values)
+TPlaceholders Placeholders(const TPageValues& values)
 {
-    std::vector<std::pair<QString, QString>> result;
+    TPlaceholders result;
     const QString blank(QLatin1Char(' '));
     if (values.highScore) {
         for (int n = 0; n < package::THighScore::kShown; ++n) {

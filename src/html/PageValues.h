@@ -20,8 +20,10 @@ struct TPageValues {
     std::string currentName;
 };
 
-// (placeholder, value) in the order they are replaced: the high-score entries first (only
-// with a table), then the current values.
-std::vector<std::pair<QString, QString>> Placeholders(const TPageValues& values);
+// (placeholder, value) in the order they are replaced.
+using TPlaceholders = std::vector<std::pair<QString, QString>>;
+
+// The high-score entries first (only with a table), then the current values.
+TPlaceholders Placeholders(const TPageValues& values);
 
 } // namespace html

@@ -80,7 +80,7 @@ void TfrmHTML::ShowPage(const std::string& text, const TPageValues& values, bool
     const QString page = ResolvePage(PageFolder(), QString::fromStdString(request.page));
     if (request.size)
         resize(*request.size);
-    values_ = values;
+    SetValues(values);
     Navigate(page);
     CentreOnScreen();
     if (modal) {
@@ -112,7 +112,7 @@ void TfrmHTML::LoadFinished(bool ok)
 {
     if (!ok)
         return;
-    page_->RunScript(PageCompleteCall(++loadSerial_, Placeholders(values_)));
+    page_->RunScript(PageCompleteCall(++loadSerial_, placeholders_));
 }
 
 void TfrmHTML::PageDone(int serial, int scrollWidth, int scrollHeight, const QString& title)

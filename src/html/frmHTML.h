@@ -1,7 +1,6 @@
 #pragma once
 
 #include "html/HTMLEventSink.h"
-#include "html/PageEngine.h"
 #include "html/PageValues.h"
 
 #include <QDialog>
@@ -24,15 +23,15 @@ class TPageReport;
 // page within the screen, takes the page's title as caption and raises OnComplete.
 // Pages load only from the page folder (TPageGuard); the window's profile is its own and keeps
 // nothing on disk. Nothing of the web engine is started before the first window is made.
-class TfrmHTML : public QDialog, public TPageWindow {
+class TfrmHTML : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmHTML(QWidget* owner = nullptr);
     ~TfrmHTML() override;
 
-    // Values for the placeholders of the next page; the high-score table is not owned.
-    void SetValues(const TPageValues& values) { values_ = values; }
-    const TPageValues& Values() const { return values_; }
+    // Values for the placeholders of the next page.
+    void SetValues(const TPageValues& values) { placeholders_ = Placeholders(values); }
+    void SetPlaceholders(TPlaceholders placeholders) { placeholders_ = std::move(placeholders); }
 
     // Replaces the default reaction to a clicked command (-1 closes, others run the command).
     void SetCustomExecuteEvent(THTMLEventSink::TExecuteEvent event);
@@ -48,11 +47,9 @@ public:
     // height raises EConvertError, a name outside the page folder ERefusedPage, before
     // anything is shown. Modal (during the start-up
     // action) blocks until the page is closed or ended by EndModal.
-    void ShowPage(const std::string& text, const TPageValues& values, bool modal) override;
+    void ShowPage(const std::string& text, const TPageValues& values, bool modal);
     // Ends a page shown modally with OK; a page shown without blocking stays.
-    void EndModal() override;
-    void Hide() override { hide(); }
-    bool Shown() const override { return isVisible(); }
+    void EndModal();
     void CentreOnScreen();
 
     QWebEngineView& View() { return *view_; }
@@ -73,7 +70,7 @@ private:
     std::unique_ptr<QWebEngineProfile> profile_;
     std::unique_ptr<QWebEngineView> view_; // destroyed first: its page holds the four above
     THTMLPage* page_;                      // owned by the view
-    TPageValues values_;
+    TPlaceholders placeholders_;
     int loadSerial_ = 0;
     bool modal_ = false;
 };

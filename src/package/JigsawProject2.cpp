@@ -178,7 +178,9 @@ void TJigsawProject2::ApplyFixups()
             if (IsWallpaperID(picture.id))
                 WallpaperStyles.push_back({picture.id, DefaultWallpaperStyle, 0, 0});
 
-    RebuildPieceCodeCache(*this);
+    // The piece-code cache is not rebuilt here: no game takes its codes (they belong to the
+    // old fixed grid, not to a game's cut), so only a written stream needs it to match, and
+    // SaveToStream brings it up to date.
 
     if (!SkinButtons.empty() && ButtonLinks.empty())
         for (const TSkinButton& button : SkinButtons) {

@@ -33,7 +33,8 @@ void PreviewGrid(const TJigsawProject2& project, const graphics::TBitmap32& pict
 void ComputeStoredGame(TJigsawProject2& project);
 // One stored game per piece-count record with its stored-game flag set, when there are none.
 void ComputePictureStoredGames(TJigsawProject2& project);
-// Rebuilds the piece-code cache when it does not match the puzzle pictures. Without cutting
+// Rebuilds the piece-code cache when it does not match the puzzle pictures (before writing;
+// reading keeps the cache as stored, since no game takes its codes). Without cutting
 // templates nothing can be cut and the cache stays as read; a picture that cannot be cut gets
 // no codes.
 void RebuildPieceCodeCache(TJigsawProject2& project);

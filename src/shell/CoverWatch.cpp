@@ -37,7 +37,7 @@ TCoverWatch::~TCoverWatch()
 
 TCoverWatch::TCovers TCoverWatch::Measure() const
 {
-    TCovers covers;
+    TCovers covers = outside_;
     covers.hidden = !main_.isVisible() || main_.isMinimized();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window == &main_ || !window->isVisible() || !LiesOver(*window))
@@ -58,6 +58,13 @@ void TCoverWatch::Recheck()
     const TCovers before = covers_;
     covers_ = now;
     listener_(before, now);
+}
+
+void TCoverWatch::SetOutside(const TCovers& outside)
+{
+    outside_ = outside;
+    outside_.hidden = false;
+    Recheck();
 }
 
 bool TCoverWatch::eventFilter(QObject* watched, QEvent* event)

@@ -27,6 +27,9 @@ public:
     const TCovers& Covers() const { return covers_; }
     // Looks at the windows afresh and tells the listener when anything changed.
     void Recheck();
+    // Windows of ours that another process shows (the HTML pages): they cover the game as
+    // this process's own would.
+    void SetOutside(const TCovers& outside);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,6 +40,7 @@ private:
     QWidget& main_;
     TListener listener_;
     TCovers covers_;
+    TCovers outside_;
 };
 
 } // namespace shell

@@ -78,7 +78,11 @@ TGameSession::TGameSession(const TShellContext& context) : context_(context)
             try {
                 if (html::TPageEngine* engine = html::LoadPageEngine(error)) {
                     const QString file = html::ResolvePage(context_.dialogs.HtmlFolder(), ToQt(page.pageFile));
-                    return engine->EnterHighScoreName(file, QSize(page.width, page.height), context_.dialogs.PageValues());
+                    PageShown(true, true);
+                    const auto name = engine->EnterHighScoreName(&context_.window, file, QSize(page.width, page.height),
+                                                                 context_.dialogs.PageValues());
+                    PageShown(false, true);
+                    return name;
                 }
             } catch (const html::ERefusedPage& refused) {
                 error = ToQt(refused.what());
@@ -133,6 +137,11 @@ void TGameSession::Apply(TGameEvent event)
 void TGameSession::KeepGame()
 {
     keeper_->KeepNow();
+}
+
+void TGameSession::PageShown(bool shown, bool modal)
+{
+    coverWatch_->SetOutside({.modal = shown && modal, .window = shown && !modal, .hidden = false});
 }
 
 std::string TGameSession::KeptGameKey() const

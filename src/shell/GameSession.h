@@ -67,6 +67,8 @@ public:
     void TogglePause();
     // Keeps the game in play now, as the window goes.
     void KeepGame();
+    // An HTML page (shown by the page program) came up over the game, or went.
+    void PageShown(bool shown, bool modal);
 
     // A modal stretch of a command: the game stands still from here to the end of the scope.
     class TPauseScope {

@@ -336,6 +336,7 @@ void TfrmMain::ShowHtmlPage(const package::TScriptParameter& parameters)
             return;
         }
         htmlWindow_ = engine->CreateWindow(this, HtmlFolder());
+        htmlWindow_->OnShownChanged = [this](bool shown, bool modal) { session_->PageShown(shown, modal); };
     }
     try {
         htmlWindow_->ShowPage(page.AsText(), PageValues(), inStartupAction_);

@@ -10,7 +10,7 @@ deb=("$out"/vellacort-jigsaw_*.deb)
 files="$(dpkg-deb -c "${deb[0]}" | awk '{print $6}')"
 for path in ./usr/lib/vellacort-jigsaw/vellacort-player ./usr/lib/vellacort-jigsaw/vellacort-demo \
             ./usr/lib/vellacort-jigsaw/jigsaw-tool ./usr/lib/vellacort-jigsaw/all.pzkt \
-            ./usr/lib/vellacort-jigsaw/default.pzskin ./usr/lib/vellacort-jigsaw/vellacort-pages.so \
+            ./usr/lib/vellacort-jigsaw/default.pzskin ./usr/lib/vellacort-jigsaw/vellacort-pages \
             ./usr/bin/vellacort-jigsaw ./usr/bin/vellacort-player \
             ./usr/share/applications/vellacort-jigsaw.desktop ./usr/share/applications/vellacort-player.desktop \
             ./usr/share/mime/packages/vellacort-jigsaw.xml ./usr/share/metainfo/org.vellacort.Jigsaw.metainfo.xml \

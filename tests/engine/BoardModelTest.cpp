@@ -1,5 +1,6 @@
 // The table's rules on small boards of bare pieces (geometry only, no pixels, no Qt).
 #include "engine/BoardModel.h"
+#include "rtl/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -227,4 +228,60 @@ TEST(BoardModelTest, HintPrefersTheLastPickedThenDrawsThenTheLastLoosePiece)
     EXPECT_EQ(hint->Piece, &model.At(0, 1));
     model.At(0, 1).Joined = true;
     EXPECT_FALSE(model.ChooseHint(-1, -1, never));
+}
+
+// The look-up by position answers what a walk of the whole stacking order answers, after moves,
+// turns, raising, hiding and pieces partly off the table; here the piece's left half is opaque.
+TEST(BoardModelTest, TopmostAtAgreesWithAWalkOfTheStackingOrder)
+{
+    TBoardModel model = MakeModel(12, 10);
+    const auto leftHalf = [](const TPiece& p, int x, int) { return x < p.RotatedWidth(p.Rotation) / 2; };
+    const auto walk = [&](int x, int y) {
+        for (size_t z = 0; z < model.ZPos().size(); ++z) {
+            const TPiece& p = model.AtZ(z);
+            if (p.Visible && x >= p.X && x < p.X + p.RotatedWidth(p.Rotation) && y >= p.Y &&
+                y < p.Y + p.RotatedHeight(p.Rotation) && leftHalf(p, x - p.X, y - p.Y))
+                return static_cast<int>(z);
+        }
+        return -1;
+    };
+    rtl::TRandom random(5);
+    int hits = 0;
+    for (int round = 0; round < 40; ++round) {
+        for (int change = 0; change < 30; ++change) {
+            TPiece& p = model.At(random.Next(12), random.Next(10));
+            switch (random.Next(3)) {
+            case 0:
+                // Anywhere on the table and up to a piece beyond its edges.
+                p.X = random.Next(520) - 60;
+                p.Y = random.Next(420) - 60;
+                p.Rotation = static_cast<uint8_t>(random.Next(4));
+                model.Moved(p);
+                break;
+            case 1: model.BringToFront(p); break;
+            default:
+                p.Visible = !p.Visible;
+                model.Moved(p);
+                break;
+            }
+        }
+        for (int probe = 0; probe < 200; ++probe) {
+            const int x = random.Next(560) - 80, y = random.Next(460) - 80;
+            const int expected = walk(x, y);
+            ASSERT_EQ(model.TopmostAt(x, y, leftHalf), expected) << "round " << round << " at " << x << ", " << y;
+            hits += expected >= 0;
+        }
+    }
+    EXPECT_GT(hits, 1000); // the probes mostly found pieces, often overlapping ones
+
+    // Changes made behind the model's back count once they are told as a whole; the table's
+    // size may change too.
+    for (TPiece& p : model.Pieces())
+        p.X += 1000;
+    model.TableWidth = 1600;
+    model.PiecesChanged();
+    for (int probe = 0; probe < 200; ++probe) {
+        const int x = random.Next(1600), y = random.Next(300);
+        ASSERT_EQ(model.TopmostAt(x, y, leftHalf), walk(x, y)) << "at " << x << ", " << y;
+    }
 }

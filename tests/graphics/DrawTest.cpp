@@ -1,7 +1,10 @@
 #include "graphics/Bitmap32.h"
+#include "graphics/AffineTransformation.h"
 #include "graphics/Blend.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace graphics;
 
@@ -163,4 +166,56 @@ TEST(Stretch, ClipsTheTargetAndBlendsThroughTheSourceMode)
     EXPECT_EQ(dst.Pixel(1, 1), blended);
     EXPECT_EQ(dst.Pixel(2, 2), 0xFF000000u);
     EXPECT_EQ(dst.ChangedArea(), dst.BoundsRect()); // Clear marked all
+}
+
+// Every drawing operation, drawn with a clip rectangle, gives inside it the pixels of the whole
+// drawing and leaves every pixel outside it as it was.
+TEST(Draw, ClipRectangleLimitsEveryOperationToItsPixels)
+{
+    TBitmap32 sprite = Numbered(9, 7);
+    sprite.SetDrawMode(TDrawMode::Blend);
+    sprite.SetMasterAlpha(180);
+    sprite.SetResampler(TResamplerKind::Linear);
+    TAffineTransformation turn;
+    turn.Rotate(4, 3, -30);
+    turn.Translate(11, 9);
+    const struct {
+        const char* name;
+        std::function<void(TBitmap32&)> draw;
+    } cases[] = {
+        {"fill", [](TBitmap32& b) { b.FillRect({2, 3, 30, 25}, 0x80FF0000u, TDrawMode::Blend); }},
+        {"clear", [](TBitmap32& b) { b.Clear(0xFF00FF00u); }},
+        {"line", [](TBitmap32& b) { b.Line(-5, 2, 33, 21, 0xFF0000FFu); }},
+        {"steep line", [](TBitmap32& b) { b.Line(30, -4, 3, 27, 0xFF0000FFu); }},
+        {"frame", [](TBitmap32& b) { b.FrameRect({3, 8, 15, 30}, 0xFFFFFFFFu); }},
+        {"pixel", [](TBitmap32& b) { b.SetPixelS(20, 4, 0xFF123456u); b.SetPixelS(10, 10, 0xFF123456u); }},
+        {"draw", [&](TBitmap32& b) { b.Draw(8, 6, sprite); }},
+        {"stretch", [&](TBitmap32& b) { b.Draw(TRect{3, 2, 27, 22}, sprite.BoundsRect(), sprite); }},
+        {"transform", [&](TBitmap32& b) { Transform(b, sprite, turn); }},
+        {"text", [](TBitmap32& b) { b.RenderText(2, 4, QStringLiteral("Wg"), 0xFF000000u); }},
+    };
+    const TRect clip{7, 5, 19, 16};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmap32 whole = Numbered(32, 24), clipped = Numbered(32, 24);
+        const TBitmap32 before = whole;
+        c.draw(whole);
+        clipped.SetClipRect(clip);
+        clipped.ResetChangedArea();
+        c.draw(clipped);
+        EXPECT_TRUE(clipped.ChangedArea().IsEmpty() || clipped.ChangedArea().Intersect(clip) == clipped.ChangedArea());
+        int differentInside = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const bool inside = clip.Contains(x, y);
+                ASSERT_EQ(clipped.Pixel(x, y), inside ? whole.Pixel(x, y) : before.Pixel(x, y)) << x << "," << y;
+                differentInside += inside && whole.Pixel(x, y) != before.Pixel(x, y);
+            }
+        EXPECT_GT(differentInside, 0); // the operation drew inside the clip
+    }
+    TBitmap32 b(4, 4);
+    b.SetClipRect({-5, 2, 9, 3});
+    EXPECT_EQ(b.ClipRect(), (TRect{0, 2, 4, 3}));
+    b.ResetClipRect();
+    EXPECT_EQ(b.ClipRect(), b.BoundsRect());
 }

@@ -49,9 +49,9 @@ protected:
         root_->SetSize(kBoardWidth, kBoardHeight);
         root_->SetEnabled(true);
         // An opaque wallpaper repaints the whole area under the board every time.
-        TPzGUIImage& wallpaper = TPzGUIObject::Create<TPzGUIImage>(*root_);
-        wallpaper.SetSize(kBoardWidth, kBoardHeight);
-        wallpaper.Picture().Clear(kBackground);
+        wallpaper_ = &TPzGUIObject::Create<TPzGUIImage>(*root_);
+        wallpaper_->SetSize(kBoardWidth, kBoardHeight);
+        wallpaper_->Picture().Clear(kBackground);
     }
     void TearDown() override { root_.reset(); }
 
@@ -131,9 +131,15 @@ protected:
         return engine_.Engine().GetSurfaceBitmap(none).Pixel(x, y);
     }
     void Repaint() { root_->Invalidate(); }
+    graphics::TBitmap32& Surface()
+    {
+        graphics::TBitmap32 none;
+        return engine_.Engine().GetSurfaceBitmap(none);
+    }
 
     CurrentGraphicEngineScope engine_;
     TPzGUIPtr<TPzGUIWorkspace> root_;
+    TPzGUIImage* wallpaper_ = nullptr;
     TPzJigsawBoard* board_ = nullptr;
     RecordingSink sink_;
     int wins_ = 0;
@@ -748,4 +754,120 @@ TEST_F(BoardTest, AQuarterTurnAtHalfZoomTurnsAboutTheTablePointUnderThePointer)
     }
     EXPECT_FALSE(Piece(0, 0).Rotating);
     EXPECT_EQ(Pos(0, 0), (TPoint{pivot.X + pivot.Y - 180, pivot.Y - pivot.X + 100}));
+}
+
+// A drag step repaints only where the held pieces were and are, from the layer of what does not
+// move, and shows there exactly what a whole repaint shows: with pieces under and over the held
+// ones, a half-transparent control above the board, after drops and turns, at 100% and zoomed.
+TEST_F(BoardTest, RepaintOfWhatMovedShowsWhatAWholeRepaintShows)
+{
+    const TGridSpec g{.Columns = 4, .Rows = 3, .CellWidth = 40, .CellHeight = 30, .Knob = 10};
+    for (const double zoom : {1.0, 0.8}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        SetUp();
+        for (int y = 0; y < kBoardHeight; ++y)
+            for (int x = 0; x < kBoardWidth; ++x)
+                wallpaper_->Picture().SetPixel(x, y, 0xFF000030u | uint32_t(x * 255 / kBoardWidth) << 16 | uint32_t(y) << 8);
+        TPieces pieces = boardtest::MakePieces(g);
+        rtl::TRandom random(3);
+        for (TPiece& p : pieces) {
+            Place(p, 100 + random.Next(100), 70 + random.Next(80)); // a heap in the middle
+            p.Rotation = static_cast<uint8_t>(random.Next(4));
+        }
+        MakeBoard(pieces, g);
+        board_->SetMinTableSize(kBoardWidth * 5 / 4, kBoardHeight * 5 / 4);
+        board_->ZoomAbout(zoom, 0, 0);
+        TPzGUIShapeControl& veil = TPzGUIObject::Create<TPzGUIShapeControl>(*root_);
+        veil.BackgroundColor = 0x8040C0FFu;
+        veil.SetPosition({130, 90});
+        veil.SetSize(50, 40);
+        veil.InputOptions = 0; // the pointer reaches the board below it
+        veil.BringToFront();
+        Repaint();
+
+        const engine::TBoardView& view = board_->View();
+        const auto heldCount = [&] {
+            const TPieces& all = board_->Pieces();
+            return std::count_if(all.begin(), all.end(), [](const TPiece& p) { return p.Picked; });
+        };
+        const auto onScreen = [&](int col, int row) {
+            const TPoint c = Centre(col, row);
+            return TPoint{static_cast<int>(view.ToViewX(c.X)), static_cast<int>(view.ToViewY(c.Y))};
+        };
+        // Moves the pointer with the button held; true when only part of the surface was
+        // repainted (a mark in a corner no piece comes near survived).
+        const auto step = [&](TPoint at) {
+            constexpr TColor32 kMark = 0xFF010203u;
+            TColor32& corner = Surface().Bits()[kBoardWidth * kBoardHeight - 1];
+            const TColor32 shown = corner;
+            corner = kMark;
+            Mouse(at.X, at.Y, mkMove);
+            const bool kept = corner == kMark;
+            corner = shown;
+            return kept;
+        };
+        const auto differencesFromWhole = [&] {
+            const graphics::TBitmap32 shown = Surface();
+            Repaint();
+            int differences = 0;
+            for (int y = 0; y < kBoardHeight; ++y)
+                for (int x = 0; x < kBoardWidth; ++x)
+                    differences += shown.Pixel(x, y) != Surface().Pixel(x, y);
+            return differences;
+        };
+        const auto dragInSteps = [&](TPoint from, std::initializer_list<TPoint> moves) {
+            for (const TPoint d : moves) {
+                from = {from.X + d.X, from.Y + d.Y};
+                EXPECT_TRUE(step(from));
+            }
+            EXPECT_EQ(differencesFromWhole(), 0);
+            return from;
+        };
+
+        // One piece out of the middle of the heap, several steps from one layer, then more
+        // steps after a whole repaint, and the drop.
+        TPoint at = onScreen(1, 1);
+        Mouse(at.X, at.Y, mkDown);
+        ASSERT_GE(heldCount(), 1);
+        at = dragInSteps(at, {{3, 1}, {7, -2}, {-1, 9}});
+        at = dragInSteps(at, {{25, 0}, {0, 20}});
+        Mouse(at.X, at.Y, mkUp);
+        EXPECT_EQ(differencesFromWhole(), 0);
+
+        // Turned a quarter, then dragged: its image and bounds are those of the new rotation.
+        const TPoint turnAt = onScreen(2, 0);
+        const graphics::TPoint turnTable = view.ToTable(turnAt.X, turnAt.Y);
+        const TPiece* turned = board_->PieceAt(turnTable.X, turnTable.Y);
+        ASSERT_TRUE(turned);
+        Mouse(turnAt.X, turnAt.Y, mkDown, 0, mbOther);
+        Mouse(turnAt.X, turnAt.Y, mkUp, 0, mbOther);
+        while (turned->Rotating)
+            Tick();
+        at = onScreen(turned->Col, turned->Row);
+        Mouse(at.X, at.Y, mkDown);
+        EXPECT_TRUE(turned->Picked);
+        at = dragInSteps(at, {{-4, -3}, {-30, 2}});
+        Mouse(at.X, at.Y, mkUp);
+
+        // A selection dragged by one of its pieces, under a piece that was raised above it
+        // (selected and unselected again).
+        for (const TPoint cell : {TPoint{0, 0}, TPoint{3, 2}, TPoint{1, 2}})
+            Click(onScreen(cell.X, cell.Y).X, onScreen(cell.X, cell.Y).Y, ssCtrl);
+        Click(onScreen(2, 1).X, onScreen(2, 1).Y, ssCtrl);
+        Click(onScreen(2, 1).X, onScreen(2, 1).Y, ssCtrl);
+        const TPiece* grip = nullptr;
+        for (const TPiece& p : board_->Pieces()) {
+            const TPoint c = Centre(p.Col, p.Row);
+            if (p.Selected && board_->PieceAt(c.X, c.Y) == &p)
+                grip = &p;
+        }
+        ASSERT_TRUE(grip);
+        at = onScreen(grip->Col, grip->Row);
+        Mouse(at.X, at.Y, mkDown);
+        EXPECT_GE(heldCount(), 2);
+        at = dragInSteps(at, {{2, 2}, {-11, 6}, {40, -12}});
+        Mouse(at.X, at.Y, mkUp);
+        EXPECT_EQ(differencesFromWhole(), 0);
+        TearDown();
+    }
 }

@@ -351,7 +351,7 @@ protected:
         values.currentName = "Zoe";
         values.currentBitmapName = "Lake";
         values.timerCount = 125;
-        auto entry = std::make_unique<html::THighScoreEntry>(page, QSize(500, 300), values);
+        auto entry = std::make_unique<html::THighScoreEntry>(page, QSize(500, 300), html::Placeholders(values));
         QSignalSpy complete(&entry->Window(), &html::TfrmHTML::OnComplete);
         entry->Window().show();
         EXPECT_TRUE(complete.wait(kTimeout));

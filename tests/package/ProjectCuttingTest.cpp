@@ -141,7 +141,7 @@ TEST(ProjectCutting, StoredGamesAreCutWhenAskedFor)
     EXPECT_THROW(p.SaveToStream(s), engine::ECutError);
 }
 
-TEST(ProjectCutting, SavingFillsAPieceCodeCacheThatDoesNotMatchAndReadingRebuildsOne)
+TEST(ProjectCutting, SavingBringsThePieceCodeCacheUpToDateAndReadingKeepsItAsStored)
 {
     TJigsawProject2 p;
     p.AddPicture(TJigsawProject2::TPictureKind::Puzzle, 5).data = testpictures::Jpeg(300, 200);
@@ -152,16 +152,6 @@ TEST(ProjectCutting, SavingFillsAPieceCodeCacheThatDoesNotMatchAndReadingRebuild
     ASSERT_EQ(p.PieceCodeCache.size(), 1u) << "saving replaces a cache that does not match";
     const std::vector<uint32_t> written = p.PieceCodeCache[0].codes;
     EXPECT_EQ(written.size(), 5u * 4u);
-
-    // A stream with a cache of the wrong size, as an older editor may have written it.
-    p.PieceCodeCache.push_back({9, {4}});
-    rtl::TMemoryStream stale;
-    TProjectStreamWriter(p).Write(stale);
-    TJigsawProject2 read;
-    read.Pictures.clear();
-    Load(read, stale.Bytes());
-    ASSERT_EQ(read.PieceCodeCache.size(), 1u);
-    EXPECT_EQ(read.PieceCodeCache[0].pictureId, 5u);
     // The saved stream carries exactly that one entry.
     const std::vector<RecordInfo> records = RecordsOf(BodyOf(saved));
     const auto entries = std::count_if(records.begin(), records.end(),
@@ -171,6 +161,20 @@ TEST(ProjectCutting, SavingFillsAPieceCodeCacheThatDoesNotMatchAndReadingRebuild
                                     [](const RecordInfo& r) { return r.tag == rtPieceCodes; });
     ASSERT_NE(entry, records.end());
     EXPECT_EQ(entry->length, 8 + 4 * written.size());
+
+    // A stream with a cache of the wrong size, as an older editor may have written it, reads
+    // as stored (reading cuts no picture); writing it again makes the cache match.
+    p.PieceCodeCache.push_back({9, {4}});
+    rtl::TMemoryStream stale;
+    TProjectStreamWriter(p).Write(stale);
+    TJigsawProject2 read;
+    read.Pictures.clear();
+    Load(read, stale.Bytes());
+    ASSERT_EQ(read.PieceCodeCache.size(), 2u);
+    EXPECT_EQ(read.PieceCodeCache[1].codes, std::vector<uint32_t>{4});
+    Save(read);
+    ASSERT_EQ(read.PieceCodeCache.size(), 1u);
+    EXPECT_EQ(read.PieceCodeCache[0].pictureId, 5u);
 
     const std::vector<uint32_t>& codes = read.PieceCodeCache[0].codes;
     // 300 x 200 at cell 60, knob 16: height 124 usable, scale 0.62: 3 x 2 cells plus the ring.
@@ -195,12 +199,15 @@ TEST(ProjectCutting, SavingFillsAPieceCodeCacheThatDoesNotMatchAndReadingRebuild
     TJigsawProject2 bad;
     bad.Pictures.clear();
     Load(bad, Stream(Body({junk, templates})));
+    EXPECT_TRUE(bad.PieceCodeCache.empty());
+    RebuildPieceCodeCache(bad);
     ASSERT_EQ(bad.PieceCodeCache.size(), 1u);
     EXPECT_TRUE(bad.PieceCodeCache[0].codes.empty());
 
-    // Without templates nothing can be cut: the cache stays as read.
+    // Without templates nothing can be cut: the cache stays as it is.
     TJigsawProject2 none;
     none.Pictures.clear();
     Load(none, Stream(Body({junk})));
+    RebuildPieceCodeCache(none);
     EXPECT_TRUE(none.PieceCodeCache.empty());
 }

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -234,10 +235,22 @@ bool BrowserLoaded()
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
 }
 
-TEST(CommandTable, ShowPageLoadsTheBrowserWhenTheFirstPageIsShownAndHelpShowsTheHowToPage)
+// Whether a process started by this one still runs (the page program).
+bool ChildRuns()
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(tasks.filePath(task + QStringLiteral("/children")));
+        if (children.open(QIODevice::ReadOnly) && !children.readAll().trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+TEST(CommandTable, ShowPageShowsItInThePageProgramAndHelpShowsTheHowToPage)
 {
 #ifndef Q_OS_LINUX
-    GTEST_SKIP() << "the page engine is a module that the player loads on Linux only";
+    GTEST_SKIP() << "reads the process's maps and children from /proc";
 #endif
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu"); // draws in software off screen
@@ -248,34 +261,27 @@ TEST(CommandTable, ShowPageLoadsTheBrowserWhenTheFirstPageIsShownAndHelpShowsThe
     page.close();
     auto window = OpenProject(env.WriteProject({}));
     ASSERT_EQ(window->Application().RunState(), app::rsRunning);
-    EXPECT_FALSE(BrowserLoaded()) << "a game without pages never loads the browser";
 
     package::TScriptItem show;
     show.SetID(package::Id(package::TCommandId::ShowPage));
     AddText(show, "hello.html");
     show.Execute();
-    EXPECT_TRUE(BrowserLoaded());
-    const auto pageShown = [] {
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) {
-            return w->isVisible() && w->windowTitle() == QStringLiteral("Hello page");
-        });
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(pageShown(), 60000);
+    EXPECT_EQ(window->Session().State(), shell::TGameState::PageShown);
+    EXPECT_EQ(window->Application().RunState(), app::rsPaused) << "the game stands still behind its page";
+    EXPECT_TRUE(ChildRuns());
 
-    // Help, without a help file, shows the game's how-to page.
+    // Help, without a help file, shows the game's how-to page; this one closes itself.
     QFile howTo(env.Path(QStringLiteral("instructions.html")));
     ASSERT_TRUE(howTo.open(QIODevice::WriteOnly));
-    howTo.write("<html><head><title>How to play</title></head><body><p>Drag the pieces</p></body></html>");
+    howTo.write("<html><head><title>How to play</title></head><body><button id='b' name='ACT_CLOSE'>x</button>"
+                "<script>setInterval(function () { document.getElementById('b').click(); }, 200);</script>"
+                "</body></html>");
     howTo.close();
     RunCommand(package::Id(package::TCommandId::Help));
-    const auto helpShown = [] {
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) {
-            return w->isVisible() && w->windowTitle() == QStringLiteral("How to play");
-        });
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(helpShown(), 60000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->Session().State() == shell::TGameState::Playing; }, 60000))
+        << "the how-to page did not show and close";
+    EXPECT_TRUE(QTest::qWaitFor([] { return !ChildRuns(); }, 60000)) << "the page program outlived its page";
+    EXPECT_FALSE(BrowserLoaded()) << "the game itself never loads the browser";
 }
 
 // Picks a file in a file dialog the way a person does: types its path into the name field.

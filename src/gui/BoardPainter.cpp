@@ -1,0 +1,276 @@
+#include "gui/BoardPainter.h"
+
+#include "engine/RLE.h"
+#include "engine/Shadow.h"
+#include "gui/BoardSprites.h"
+#include "gui/PzGraphicEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace gui {
+
+using engine::TPiece;
+using graphics::TBitmap32;
+using graphics::TPoint;
+using graphics::TRect;
+
+namespace {
+
+constexpr graphics::TPlatformColor kSelectionColor = 255; // red, as a platform colour
+constexpr uint8_t kSelectionFill = 64;
+
+// Where p's top-left corner lands on the target.
+TPoint ScreenOf(const TPiece& p, const engine::TBoardView& view, TPoint origin)
+{
+    return {origin.X + static_cast<int>(std::floor(view.ToViewX(p.X))),
+            origin.Y + static_cast<int>(std::floor(view.ToViewY(p.Y)))};
+}
+
+} // namespace
+
+TBoardPainter::TBoardPainter()
+{
+    turnBuffer_.SetDrawMode(graphics::TDrawMode::Blend);
+    spriteScratch_.SetDrawMode(graphics::TDrawMode::Blend);
+    spriteScratch_.SetResampler(graphics::TResamplerKind::Linear);
+}
+
+TRect TBoardPainter::Bounds(const TPiece& p, const engine::TBoardView& view, TPoint origin)
+{
+    // The image, and the shadow kShadowOffset table pixels down and right of it; one pixel more
+    // on every side covers the rounding of scaled copies.
+    const TPoint at = ScreenOf(p, view, origin);
+    const double zoom = view.Zoom();
+    const int w = static_cast<int>(std::ceil((p.RotatedWidth(p.Rotation) + kShadowOffset) * zoom));
+    const int h = static_cast<int>(std::ceil((p.RotatedHeight(p.Rotation) + kShadowOffset) * zoom));
+    return TRect::FromSize(at.X, at.Y, w, h).Inflate(1, 1);
+}
+
+bool TBoardPainter::LayerCovers(const TRect& area) const
+{
+    return layerValid_ && area.Intersect(layerArea_) == area;
+}
+
+void TBoardPainter::KeepLayer(const TBitmap32& target, const TRect& area)
+{
+    layerArea_ = area.Intersect(target.BoundsRect());
+    layer_.SetSize(std::max(layerArea_.Width(), 0), std::max(layerArea_.Height(), 0));
+    layer_.SetDrawMode(graphics::TDrawMode::Opaque);
+    for (int y = layerArea_.Top; y < layerArea_.Bottom; ++y)
+        std::memcpy(layer_.ScanLine(y - layerArea_.Top), target.ScanLine(y) + layerArea_.Left,
+                    static_cast<size_t>(layerArea_.Width()) * sizeof(graphics::TColor32));
+    layerValid_ = true;
+    composite_.Clear();
+}
+
+bool TBoardPainter::DecodeImage(const TPiece& p, int k)
+{
+    const std::vector<uint8_t>& image = p.Images[k];
+    if (image.empty())
+        return false;
+    spriteScratch_.SetSize(p.RotatedWidth(k), p.RotatedHeight(k));
+    uint8_t* bits = reinterpret_cast<uint8_t*>(spriteScratch_.Bits());
+    const size_t bytes = spriteScratch_.ByteCount();
+    const size_t written = engine::DecodeRuns(image.data(), image.size(), bits, bytes);
+    if (written < bytes)
+        std::memset(bits + written, 0, bytes - written);
+    return true;
+}
+
+void TBoardPainter::DrawSprite(TBitmap32& target, const TScene& scene, const TPiece& p, uint32_t alpha)
+{
+    const TPoint at = ScreenOf(p, scene.View, scene.Origin);
+    const int w = p.RotatedWidth(p.Rotation), h = p.RotatedHeight(p.Rotation);
+    if (scene.View.IsIdentityScale()) {
+        DrawRuns(target, at.X, at.Y, p.Images[p.Rotation], w, h, alpha);
+        return;
+    }
+    // Scaled copies are made only for pieces in sight.
+    if (TRect::FromSize(at.X, at.Y, scaled_.Scaled(w), scaled_.Scaled(h)).Intersect(target.ClipRect()).IsEmpty())
+        return;
+    if (TBitmap32* sprite = scaled_.Sprite(scene.Model.IndexOf(p), p)) {
+        sprite->SetMasterAlpha(static_cast<uint8_t>(alpha));
+        target.Draw(at.X, at.Y, *sprite);
+    }
+}
+
+void TBoardPainter::ForgetPieces()
+{
+    scaled_.Prepare(0, 0);
+    ForgetLayer();
+}
+
+const std::vector<graphics::TColor32>* TBoardPainter::ShadowOf(const TScene& scene, TPiece& p)
+{
+    const int w = p.RotatedWidth(p.Rotation), h = p.RotatedHeight(p.Rotation);
+    const size_t count = static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0));
+    std::vector<graphics::TColor32>& shadow = p.Shadows[p.Rotation];
+    if (shadow.size() != count) {
+        // Made once per piece and rotation, when first needed, and kept.
+        if (!DecodeImage(p, p.Rotation))
+            return nullptr;
+        shadow.assign(spriteScratch_.Bits(), spriteScratch_.Bits() + count);
+        engine::MakeShadowInPlace(shadow.data(), w, h, static_cast<uint8_t>(scene.ShadowLevel * 5 + 30));
+    }
+    return &shadow;
+}
+
+void TBoardPainter::DrawShadow(TBitmap32& target, const TScene& scene, TPiece& p)
+{
+    const std::vector<graphics::TColor32>* shadow = ShadowOf(scene, p);
+    if (!shadow)
+        return;
+    const int w = p.RotatedWidth(p.Rotation), h = p.RotatedHeight(p.Rotation);
+    const TPoint at = ScreenOf(p, scene.View, scene.Origin);
+    if (scene.View.IsIdentityScale()) {
+        DrawPixels(target, at.X + kShadowOffset, at.Y + kShadowOffset, shadow->data(), w, h);
+        return;
+    }
+    const int offset = static_cast<int>(std::lround(kShadowOffset * scene.View.Zoom()));
+    if (const TBitmap32* scaled = scaled_.Shadow(scene.Model.IndexOf(p), p, *shadow))
+        target.Draw(at.X + offset, at.Y + offset, *scaled);
+}
+
+TPoint TBoardPainter::HeldAnchor(const TScene& scene) const
+{
+    for (const TPiece& p : scene.Model.Pieces())
+        if (p.Picked)
+            return ScreenOf(p, scene.View, scene.Origin);
+    return {};
+}
+
+void TBoardPainter::MakeComposite(const TScene& scene)
+{
+    engine::TBoardModel& model = scene.Model;
+    std::vector<TPiece*> held; // bottom to top
+    TRect area;
+    for (size_t i = model.ZPos().size(); i-- > 0;) {
+        TPiece& p = model.AtZ(i);
+        if (p.Visible && p.Picked) {
+            held.push_back(&p);
+            area = area.Union(Bounds(p, scene.View, scene.Origin));
+        }
+    }
+    // As a whole paint draws them: every shadow first, then every image.
+    composite_.Begin(area);
+    for (TPiece* p : held)
+        if (const std::vector<graphics::TColor32>* shadow = ShadowOf(scene, *p)) {
+            const TPoint at = ScreenOf(*p, scene.View, scene.Origin);
+            composite_.Add(at.X + kShadowOffset, at.Y + kShadowOffset, shadow->data(), p->RotatedWidth(p->Rotation),
+                           p->RotatedHeight(p->Rotation));
+        }
+    for (const TPiece* p : held)
+        if (DecodeImage(*p, p->Rotation)) {
+            const TPoint at = ScreenOf(*p, scene.View, scene.Origin);
+            composite_.Add(at.X, at.Y, spriteScratch_.Bits(), spriteScratch_.Width(), spriteScratch_.Height());
+        }
+    composite_.Finish();
+    compositeAnchor_ = HeldAnchor(scene);
+}
+
+void TBoardPainter::DrawTurning(TBitmap32& target, const TScene& scene, const TPiece& p)
+{
+    const int before = (p.Rotation + 3) % 4;
+    if (!DecodeImage(p, before))
+        return;
+    // The image before the turn, turned by Angle about the pivot (and scaled to the view), in
+    // a buffer with room for it on every side.
+    const double zoom = scene.View.Zoom();
+    const int w = spriteScratch_.Width(), h = spriteScratch_.Height();
+    const int sw = static_cast<int>(std::ceil(w * zoom)), sh = static_cast<int>(std::ceil(h * zoom));
+    transformation_.Clear();
+    transformation_.Rotate(p.PivotX, p.PivotY, p.Angle);
+    if (zoom != 1.0)
+        transformation_.Scale(zoom, zoom);
+    transformation_.Translate(sw, sh);
+    turnBuffer_.SetSize(3 * sw, 3 * sh);
+    turnBuffer_.Clear(graphics::clTransparent32);
+    graphics::Transform(turnBuffer_, spriteScratch_, transformation_);
+    const TPoint at = ScreenOf(p, scene.View, scene.Origin);
+    target.Draw(at.X - sw, at.Y - sh, turnBuffer_);
+}
+
+void TBoardPainter::DrawSelection(const TScene& scene)
+{
+    const TRect& s = scene.Selection;
+    if (s.Left == s.Right || s.Top == s.Bottom)
+        return;
+    const TRect table{std::min(s.Left, s.Right), std::min(s.Top, s.Bottom), std::max(s.Left, s.Right),
+                      std::max(s.Top, s.Bottom)};
+    CurrentGraphicEngine()->DrawBox(scene.View.ToView(table).Offset(scene.Origin.X, scene.Origin.Y), kSelectionColor,
+                                    kSelectionFill);
+}
+
+void TBoardPainter::Paint(TBitmap32& target, const TScene& scene, bool fromLayer)
+{
+    engine::TBoardModel& model = scene.Model;
+    scaled_.Prepare(scene.View.Zoom(), model.Pieces().Count());
+    const auto bottomToTop = [&model](auto&& f) {
+        for (size_t i = model.ZPos().size(); i-- > 0;)
+            f(model.AtZ(i));
+    };
+
+    bool anyRotating = false, anyAutoMoving = false, anyPicked = false;
+    for (const TPiece& p : model.Pieces()) {
+        anyRotating |= p.Rotating;
+        anyAutoMoving |= p.AutoMoving;
+        anyPicked |= p.Picked;
+    }
+    bool heldDrawn = false;
+    if (fromLayer && layerValid_ && target.HasClipRect()) {
+        if (anyPicked && !anyRotating && scene.View.IsIdentityScale()) {
+            // The held pieces move as one: their blend, moved, over the pieces that do not.
+            if (!composite_.Valid())
+                MakeComposite(scene);
+            const TPoint anchor = HeldAnchor(scene);
+            composite_.Paint(target, target.ClipRect(), layer_, layerArea_, anchor.X - compositeAnchor_.X,
+                             anchor.Y - compositeAnchor_.Y);
+            heldDrawn = true;
+        } else {
+            // The pieces that do not move, as the last whole paint left them.
+            target.Draw(layerArea_.Left, layerArea_.Top, layer_);
+        }
+    } else {
+        ForgetLayer();
+        bottomToTop([&](TPiece& p) {
+            if (p.Visible && !p.Picked && !p.Rotating && !p.Selected && !p.AutoMoving)
+                DrawSprite(target, scene, p, 255);
+        });
+        // A held piece is drawn whole on top; drawing it selected beneath as well costs a full
+        // blend per piece when a whole selection is dragged.
+        bottomToTop([&](TPiece& p) {
+            if (p.Visible && p.Selected && !p.Picked)
+                DrawSprite(target, scene, p, kSelectedAlpha);
+        });
+        if (anyPicked && !anyRotating && !target.HasClipRect()) {
+            const TRect control = TRect::FromSize(scene.Origin.X, scene.Origin.Y, scene.View.ViewWidth(),
+                                                  scene.View.ViewHeight());
+            KeepLayer(target, control);
+        }
+    }
+    if (anyRotating) {
+        for (const TPiece& p : model.Pieces())
+            if (p.Visible && p.Rotating)
+                DrawTurning(target, scene, p);
+    } else if (anyPicked && !heldDrawn) {
+        // All shadows first, so that none falls on a held piece.
+        bottomToTop([&](TPiece& p) {
+            if (p.Visible && p.Picked)
+                DrawShadow(target, scene, p);
+        });
+        bottomToTop([&](TPiece& p) {
+            if (p.Visible && p.Picked)
+                DrawSprite(target, scene, p, 255);
+        });
+    }
+    DrawSelection(scene);
+    if (anyAutoMoving)
+        bottomToTop([&](TPiece& p) {
+            if (p.AutoMoving)
+                DrawSprite(target, scene, p, 255);
+        });
+}
+
+} // namespace gui

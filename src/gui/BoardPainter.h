@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/BoardModel.h"
+#include "engine/BoardView.h"
+#include "engine/PzJigsawTypes.h"
+#include "graphics/AffineTransformation.h"
+#include "graphics/Bitmap32.h"
+#include "graphics/Geometry.h"
+#include "gui/HeldComposite.h"
+#include "gui/ScaledSprites.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace gui {
+
+// Draws the board's pieces from the model into the back buffer as the view shows them: resting
+// pieces bottom to top, selected ones half transparent, held ones with their shadows on top,
+// turning ones turned, the rubber band, and pieces moving by themselves above everything.
+//
+// A whole paint while pieces are held keeps what lies under them (the area below the board and
+// every piece that does not move) as a layer; a drag step then repaints only the area the held
+// pieces left and entered, from that layer and the held pieces alone (at 100% blended once
+// into a composite), with the same pixels a whole paint gives there.
+class TBoardPainter {
+public:
+    // What one paint shows: the model, the view, where the control's top-left corner lies on
+    // the target, the shadow level and the rubber band (table pixels, all -1 when none).
+    struct TScene {
+        engine::TBoardModel& Model;
+        const engine::TBoardView& View;
+        graphics::TPoint Origin;
+        uint8_t ShadowLevel = 0;
+        graphics::TRect Selection;
+    };
+
+    TBoardPainter();
+
+    // Paints inside target's clip rectangle. fromLayer: the paint repaints what moved, and may
+    // take the pieces that did not move from the layer when one is kept.
+    void Paint(graphics::TBitmap32& target, const TScene& scene, bool fromLayer);
+    // True when a repaint from the layer can paint every pixel of area (target pixels).
+    bool LayerCovers(const graphics::TRect& area) const;
+    bool HasLayer() const { return layerValid_; }
+    void ForgetLayer()
+    {
+        layerValid_ = false;
+        composite_.Clear();
+    }
+    // Forgets everything kept for the pieces (new pieces came).
+    void ForgetPieces();
+
+    // The target pixels where p's image and its shadow are drawn, rounded outwards.
+    static graphics::TRect Bounds(const engine::TPiece& p, const engine::TBoardView& view, graphics::TPoint origin);
+
+    static constexpr int kShadowOffset = 4;
+    static constexpr uint32_t kSelectedAlpha = 128;
+
+private:
+    void DrawSprite(graphics::TBitmap32& target, const TScene& scene, const engine::TPiece& p, uint32_t alpha);
+    void DrawShadow(graphics::TBitmap32& target, const TScene& scene, engine::TPiece& p);
+    void DrawTurning(graphics::TBitmap32& target, const TScene& scene, const engine::TPiece& p);
+    void DrawSelection(const TScene& scene);
+    // Decodes image k of p into the sprite scratch; false when p has no such image.
+    bool DecodeImage(const engine::TPiece& p, int k);
+    // p's shadow (made when first needed and kept in p), or none without an image.
+    const std::vector<graphics::TColor32>* ShadowOf(const TScene& scene, engine::TPiece& p);
+    // Blends the held pieces (at 100%) into the composite; where the first of them lies.
+    void MakeComposite(const TScene& scene);
+    // The top-left corner of the first held piece on the target now.
+    graphics::TPoint HeldAnchor(const TScene& scene) const;
+    // Keeps the control's area of target as the layer.
+    void KeepLayer(const graphics::TBitmap32& target, const graphics::TRect& area);
+
+    TScaledSprites scaled_;
+    THeldComposite composite_;
+    graphics::TPoint compositeAnchor_; // HeldAnchor when the composite was made
+    graphics::TAffineTransformation transformation_;
+    graphics::TBitmap32 turnBuffer_;
+    graphics::TBitmap32 spriteScratch_;
+    graphics::TBitmap32 layer_;
+    graphics::TRect layerArea_; // target pixels the layer holds
+    bool layerValid_ = false;
+};
+
+} // namespace gui

@@ -1,0 +1,100 @@
+#include "gui/HeldComposite.h"
+
+#include "graphics/Blend.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gui {
+
+using graphics::TColor32;
+using graphics::TRect;
+
+void THeldComposite::Begin(const TRect& area)
+{
+    area_ = area.IsEmpty() ? TRect{} : area;
+    const size_t count = static_cast<size_t>(area_.Width()) * static_cast<size_t>(area_.Height());
+    pixels_.assign(count, 0);
+    state_.assign(count, sEmpty);
+    blends_.clear();
+    rowBlends_.clear();
+    valid_ = false;
+}
+
+void THeldComposite::Add(int x, int y, const TColor32* pixels, int width, int height)
+{
+    const TRect r = TRect::FromSize(x, y, width, height).Intersect(area_);
+    const size_t areaWidth = static_cast<size_t>(area_.Width());
+    for (int ty = r.Top; ty < r.Bottom; ++ty) {
+        const TColor32* src = pixels + static_cast<size_t>(ty - y) * static_cast<size_t>(width) + (r.Left - x);
+        const size_t row = static_cast<size_t>(ty - area_.Top) * areaWidth;
+        for (int tx = r.Left; tx < r.Right; ++tx, ++src) {
+            const uint32_t weight = graphics::BlendWeight(*src, 255);
+            if (weight == 0)
+                continue;
+            const size_t at = row + static_cast<size_t>(tx - area_.Left);
+            uint8_t& state = state_[at];
+            if (weight == 255) {
+                pixels_[at] = *src;
+                state = sFinished;
+            } else if (state == sFinished) {
+                pixels_[at] = graphics::BlendPixel(*src, pixels_[at], weight);
+            } else if (state == sEmpty) {
+                pixels_[at] = *src;
+                state = sBlendedOnce;
+            } else {
+                state = sBlendedMore;
+                blends_.push_back({static_cast<uint32_t>(at), *src, weight});
+            }
+        }
+    }
+}
+
+void THeldComposite::Finish()
+{
+    // Further blends under a pixel that became finished later are covered; the others are
+    // kept per pixel, in their order.
+    std::erase_if(blends_, [this](const TBlend& b) { return state_[b.at] != sBlendedMore; });
+    std::stable_sort(blends_.begin(), blends_.end(), [](const TBlend& a, const TBlend& b) { return a.at < b.at; });
+    const size_t width = static_cast<size_t>(area_.Width()), height = static_cast<size_t>(std::max(area_.Height(), 0));
+    rowBlends_.assign(height + 1, 0);
+    size_t blend = 0;
+    for (size_t y = 0; y < height; ++y) {
+        rowBlends_[y] = static_cast<uint32_t>(blend);
+        while (blend < blends_.size() && blends_[blend].at < (y + 1) * width)
+            ++blend;
+    }
+    rowBlends_[height] = static_cast<uint32_t>(blend);
+    std::vector<uint8_t>().swap(state_);
+    valid_ = true;
+}
+
+void THeldComposite::Paint(graphics::TBitmap32& target, const TRect& clip, const graphics::TBitmap32& layer,
+                           const TRect& layerArea, int dx, int dy) const
+{
+    const TRect paint = clip.Intersect(target.ClipRect()).Intersect(layerArea);
+    if (paint.IsEmpty())
+        return;
+    const TRect moved = area_.Offset(dx, dy);
+    const int from = std::max(moved.Left, paint.Left), to = std::min(moved.Right, paint.Right);
+    const size_t areaWidth = static_cast<size_t>(area_.Width());
+    for (int y = paint.Top; y < paint.Bottom; ++y) {
+        // What lies below, then the finished and once-blended pixels, then further blends.
+        TColor32* out = target.ScanLine(y);
+        std::memcpy(out + paint.Left, layer.ScanLine(y - layerArea.Top) + (paint.Left - layerArea.Left),
+                    static_cast<size_t>(paint.Width()) * sizeof(TColor32));
+        if (y < moved.Top || y >= moved.Bottom || from >= to)
+            continue;
+        const size_t ay = static_cast<size_t>(y - moved.Top), row = ay * areaWidth;
+        graphics::BlendRow(out + from, pixels_.data() + row + static_cast<size_t>(from - moved.Left), to - from, 255);
+        for (uint32_t b = rowBlends_[ay]; b < rowBlends_[ay + 1]; ++b) {
+            const TBlend& blend = blends_[b];
+            const int x = moved.Left + static_cast<int>(blend.at - row);
+            if (x >= from && x < to)
+                out[x] = graphics::BlendPixel(blend.source, out[x], blend.weight);
+        }
+    }
+    target.Changed(paint);
+}
+
+} // namespace gui
