@@ -84,7 +84,8 @@ void TPzCustomJigsawApplication::BindProject(package::TJigsawProject2* project)
     rtl::TMemoryStream templates;
     templates.WriteBuffer(project->CuttingTemplates.data(), static_cast<int64_t>(project->CuttingTemplates.size()));
     templates.SetPosition(0);
-    collection_->LoadTemplates(templates);
+    templates_ = std::make_shared<const engine::TTemplateSet>(engine::ReadTemplateSet(templates));
+    collection_->SetTemplates(templates_);
     if (!ClientArea())
         throw std::logic_error("Setting project need client area");
     countDown_ = project->CountDown != 0;
@@ -208,8 +209,19 @@ engine::TPieces TPzCustomJigsawApplication::CreatePieces()
     const uint8_t shade = Project() ? Project()->ShadeLevel : 0;
     collection_->SourcePicture() = *picture_;
     if (pieceCount_ > 0) {
+        // The class the whole set gives for the count, alone: its grid is the same.
+        const engine::TTemplateSet& all = CuttingTemplates();
+        const std::optional<engine::TPieceGrid> grid =
+            engine::ChooseGridForPieces(all.SizeClasses, pieceCount_, picture_->Width(), picture_->Height());
+        if (!grid)
+            throw engine::ECutError(engine::TPzJigsawPieceCollection::kCannotCut);
+        collection_->SetTemplates(engine::OneClassOf(all, grid->SizeClass));
+        oneClassInCollection_ = true;
         collection_->PrepareCutForPieces(pieceCount_);
     } else {
+        if (oneClassInCollection_ && templates_)
+            collection_->SetTemplates(templates_);
+        oneClassInCollection_ = false;
         collection_->SetDifficulty(difficulty_);
         collection_->PrepareCut();
     }

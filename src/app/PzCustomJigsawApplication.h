@@ -57,6 +57,9 @@ public:
     gui::TPzGUIForm* PreviewWindow() const { return previewWindow_; }
     gui::TPzGUIImage* PreviewImage() const { return previewImage_; }
     engine::TPzJigsawPieceCollection& PieceCollection() { return *collection_; }
+    // The bound project's cutting templates (the collection holds one class of them during a
+    // cut by count).
+    const engine::TTemplateSet& CuttingTemplates() const { return templates_ ? *templates_ : collection_->Templates(); }
 
     graphics::TBitmap32& Picture() { return *picture_; }
     const std::string& PictureName() const { return pictureName_; }
@@ -139,6 +142,8 @@ private:
     gui::TPzGUIForm* previewWindow_ = nullptr;
     gui::TPzGUIAnimatedImage* ghostImage_ = nullptr;
     std::unique_ptr<engine::TPzJigsawPieceCollection> collection_;
+    std::shared_ptr<const engine::TTemplateSet> templates_; // the bound project's, shared with the collection
+    bool oneClassInCollection_ = false;
     uint8_t ghostStyle_ = 1;
     uint32_t ghostColor_ = 0x3F3F3F;
     uint8_t ghostAlpha_ = 255;

@@ -319,6 +319,18 @@ std::optional<TPieceGrid> ChooseGridForPieces(const std::vector<TSizeClass>& cla
     return best;
 }
 
+TTemplateSet OneClassOf(const TTemplateSet& set, int sizeClass)
+{
+    TTemplateSet one;
+    one.SizeClasses.push_back(set.SizeClasses.at(static_cast<size_t>(sizeClass)));
+    for (const TPzPieceTemplate& t : set.Templates)
+        if (t.SizeClassIndex == sizeClass) {
+            one.Templates.push_back(t);
+            one.Templates.back().SizeClassIndex = 0;
+        }
+    return one;
+}
+
 std::optional<std::pair<int, int>> PieceCountRange(const std::vector<TSizeClass>& classes, double width, double height,
                                                    int lowest, int highest)
 {

@@ -55,6 +55,11 @@ std::optional<TPieceGrid> ChooseGridForPieces(const std::vector<TSizeClass>& cla
 std::optional<std::pair<int, int>> PieceCountRange(const std::vector<TSizeClass>& classes, double width, double height,
                                                    int lowest, int highest);
 
+// The templates of one size class of set, as a set of that class alone. A saved game keeps a
+// piece's edge templates in a byte each, which a whole library (27 classes of 16) overflows;
+// a cut by count uses one class, and with that class alone its indices stay small.
+TTemplateSet OneClassOf(const TTemplateSet& set, int sizeClass);
+
 // The cutting collection: the template set of a package, and the cut of one picture into
 // template-shaped pieces. Per game: put the picture in SourcePicture, SetDifficulty,
 // PrepareCut, then Cut (a new game) or RenderPiece per saved piece (a restored game).

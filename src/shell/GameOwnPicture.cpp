@@ -62,7 +62,7 @@ void TGameSession::ChooseOwnPicture(const QString& file)
             QMessageBox::critical(&context_.window, context_.window.windowTitle(), QString::fromStdString(error.what()));
             return;
         }
-        TfrmOwnPicture dialog(own->picture, context_.application.PieceCollection().SizeClasses(), choice.pieces,
+        TfrmOwnPicture dialog(own->picture, context_.application.CuttingTemplates().SizeClasses, choice.pieces,
                               choice.rotation, &context_.window);
         if (!dialog.CanCut()) {
             QMessageBox::critical(&context_.window, context_.window.windowTitle(),

@@ -50,6 +50,7 @@ import -window root "$out/continued.png"
 grep -q 'state Playing' "$out/game.log" || fail "the game did not continue"
 continued=$(python3 "$shots" count "$out/continued.png" "$dx" "$dy")
 echo "piece pixels at the spot after continuing: $continued"
-[[ $continued -gt $((dropped * 8 / 10)) && $continued -lt $((dropped * 12 / 10 + 1)) ]] ||
+# The same piece, drawn the same: restored with the shapes it was cut with.
+[[ $continued -ge $((dropped * 95 / 100)) && $continued -le $((dropped * 105 / 100)) ]] ||
   fail "the piece is not where it was dropped ($continued against $dropped)"
 echo "the dropped piece lies where it was after the kill"

@@ -68,14 +68,20 @@ def find(path, wx, wy, ww, wh):
             spots.append((sum(xs) // len(xs), sum(ys) // len(ys)))
     if not spots:
         return None
-    # The first empty square of 100 pixels, searched from the middle of the window outwards.
+    # The largest empty square (100 pixels wide if there is one, never less than the 70 that
+    # keep other pieces out of what count() sees), searched from the middle outwards.
     empty = None
     mx, my = (left + right) // 2, (top + bottom) // 2
-    candidates = sorted(((x, y) for y in range(top + 50, bottom - 50, 20) for x in range(left + 50, right - 50, 20)),
-                        key=lambda p: abs(p[0] - mx) + abs(p[1] - my))
-    for x, y in candidates:
-        if not any(grid.get((x + ox, y + oy)) for oy in range(-50, 51, step) for ox in range(-50, 51, step)):
-            empty = (x, y)
+    for half in (50, 42, 35):
+        candidates = sorted(((x, y) for y in range(top + half, bottom - half, 10)
+                             for x in range(left + half, right - half, 10)),
+                            key=lambda p: abs(p[0] - mx) + abs(p[1] - my))
+        for x, y in candidates:
+            if not any(grid.get((x + ox, y + oy))
+                       for oy in range(-half, half + 1, step) for ox in range(-half, half + 1, step)):
+                empty = (x, y)
+                break
+        if empty:
             break
     if empty is None:
         return None

@@ -84,7 +84,9 @@ TEST(OwnPictureGame, TheGameLeftResumesEvenWhenThePictureIsGone)
     ShellEnvironment env;
     const QString photo = WritePhoto(env, QStringLiteral("Meadow.jpg"));
     {
-        auto window = OpenPicture(photo, 30, false);
+        // Few pieces: large cells, a size class far down the library (its templates' indices
+        // pass what a saved game's byte per edge holds).
+        auto window = OpenPicture(photo, 12, false);
         ASSERT_EQ(window->Application().RunState(), app::rsRunning);
         engine::TPiece& piece = window->Application().Board()->Pieces().At(0, 0);
         piece.X = 77;
@@ -103,13 +105,21 @@ TEST(OwnPictureGame, TheGameLeftResumesEvenWhenThePictureIsGone)
     }
     QStringList texts;
     ModalAnswers answers({ReadThenClick(texts, QStringLiteral("Yes"))});
-    auto window = OpenPicture(photo, 30, false);
+    auto window = OpenPicture(photo, 12, false);
     ASSERT_TRUE(answers.AllAnswered()) << answers.Seen();
     EXPECT_TRUE(texts.contains(QStringLiteral("Continue the last game?")));
     ASSERT_EQ(window->Application().RunState(), app::rsRunning);
     const engine::TPiece& piece = window->Application().Board()->Pieces().At(0, 0);
     EXPECT_EQ(std::make_pair(piece.X, piece.Y), std::make_pair(77, 66));
     EXPECT_EQ(window->Application().PictureName(), "Meadow");
+    // Every restored edge is a template of the cut's own class.
+    const engine::TPzJigsawPieceCollection& cut = window->Application().PieceCollection();
+    for (const engine::TPiece& restored : window->Application().Board()->Pieces())
+        for (const uint8_t edge : {restored.LeftEdge, restored.TopEdge, restored.RightEdge, restored.BottomEdge})
+            if (edge > 0) {
+                ASSERT_LT(edge - 1, cut.TemplateCount());
+                EXPECT_EQ(cut.GetTemplate(edge - 1).SizeClassIndex, cut.SizeClass());
+            }
 }
 
 TEST(OwnPictureGame, APictureChosenInAGameIsPlayedAsTheDialogSaysOrRefusedAndTheGameGoesOn)
