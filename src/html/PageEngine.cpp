@@ -24,9 +24,12 @@ QStringList PlaceholderList(const TPageValues& values)
     return list;
 }
 
+// A page shown before the game's window is up (a start-up page) stands on its own: a window
+// manager may leave a window that belongs to an unmapped one without a frame, out of reach of
+// its keys.
 qulonglong ParentWindow(QWidget* owner)
 {
-    return owner ? qulonglong(owner->window()->winId()) : 0;
+    return owner && owner->window()->isVisible() ? qulonglong(owner->window()->winId()) : 0;
 }
 
 // Beside the program first (the build's bin folder, the installed folder); then where this
