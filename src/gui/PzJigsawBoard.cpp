@@ -80,6 +80,7 @@ void TPzCustomJigsawBoard::SetPieces(engine::TPieces pieces, int columns, int ro
             d.Rotation = s.Rotation;
             d.StartRotation = s.StartRotation;
             d.Joined = s.Joined;
+            d.CleanShadows = s.CleanShadows;
             d.TopExtent = s.TopExtent;
             d.RightExtent = s.RightExtent;
             d.BottomExtent = s.BottomExtent;
