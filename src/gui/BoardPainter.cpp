@@ -28,14 +28,6 @@ TPoint ScreenOf(const TPiece& p, const engine::TBoardView& view, TPoint origin)
             origin.Y + static_cast<int>(std::floor(view.ToViewY(p.Y)))};
 }
 
-// Asks for bytes of memory to be brought into the cache ahead of their use.
-void Prefetch(const void* at, size_t bytes)
-{
-    const char* p = static_cast<const char*>(at);
-    for (size_t line = 0; line < bytes; line += 64)
-        __builtin_prefetch(p + line);
-}
-
 } // namespace
 
 TBoardPainter::TBoardPainter()
@@ -89,14 +81,7 @@ bool TBoardPainter::DecodeImage(const TPiece& p, int k)
 
 void TBoardPainter::DrawSprite(TBitmap32& target, const TScene& scene, const TPiece& p, uint32_t alpha)
 {
-    DrawSpriteAt(target, scene, {&p, alpha, ScreenOf(p, scene.View, scene.Origin), scene.Model.IndexOf(p)});
-}
-
-void TBoardPainter::DrawSpriteAt(TBitmap32& target, const TScene& scene, const TDraw& draw)
-{
-    const TPiece& p = *draw.piece;
-    const TPoint at = draw.at;
-    const uint32_t alpha = draw.alpha;
+    const TPoint at = ScreenOf(p, scene.View, scene.Origin);
     const int w = p.RotatedWidth(p.Rotation), h = p.RotatedHeight(p.Rotation);
     if (scene.View.IsIdentityScale()) {
         DrawRuns(target, at.X, at.Y, p.Images[p.Rotation], w, h, alpha);
@@ -105,46 +90,9 @@ void TBoardPainter::DrawSpriteAt(TBitmap32& target, const TScene& scene, const T
     // Scaled copies are made only for pieces in sight.
     if (TRect::FromSize(at.X, at.Y, scaled_.Scaled(w), scaled_.Scaled(h)).Intersect(target.ClipRect()).IsEmpty())
         return;
-    if (TBitmap32* sprite = scaled_.Sprite(draw.index, p)) {
+    if (TBitmap32* sprite = scaled_.Sprite(scene.Model.IndexOf(p), p)) {
         sprite->SetMasterAlpha(static_cast<uint8_t>(alpha));
         target.Draw(at.X, at.Y, *sprite);
-    }
-}
-
-void TBoardPainter::Collect(const TScene& scene, const std::function<bool(const TPiece&)>& wanted, uint32_t alpha)
-{
-    // The walk in stacking order reaches the pieces at random places in memory, and so does
-    // the drawing; asking for a piece's memory a few steps ahead lets its fetch overlap the
-    // work on the ones before it.
-    engine::TBoardModel& model = scene.Model;
-    for (size_t i = model.ZPos().size(); i-- > 0;) {
-        if (i >= kAhead)
-            Prefetch(&model.AtZ(i - kAhead), sizeof(TPiece));
-        const TPiece& p = model.AtZ(i);
-        if (wanted(p))
-            draws_.push_back({&p, alpha, ScreenOf(p, scene.View, scene.Origin), model.IndexOf(p)});
-    }
-}
-
-void TBoardPainter::DrawCollected(TBitmap32& target, const TScene& scene)
-{
-    const bool identity = scene.View.IsIdentityScale();
-    for (size_t k = 0; k < draws_.size(); ++k) {
-        // Further ahead what holds the address of the pixels, nearer the pixels.
-        if (k + 2 * kAhead < draws_.size()) {
-            const TDraw& far = draws_[k + 2 * kAhead];
-            Prefetch(far.piece, sizeof(TPiece));
-            if (!identity)
-                scaled_.PrefetchEntry(far.index);
-        }
-        if (k + kAhead < draws_.size()) {
-            const TDraw& near = draws_[k + kAhead];
-            if (identity)
-                Prefetch(near.piece->Images[near.piece->Rotation].data(), kPrefetchedBytes);
-            else
-                scaled_.PrefetchPixels(near.index, kPrefetchedBytes);
-        }
-        DrawSpriteAt(target, scene, draws_[k]);
     }
 }
 
@@ -286,15 +234,16 @@ void TBoardPainter::Paint(TBitmap32& target, const TScene& scene, bool fromLayer
         }
     } else {
         ForgetLayer();
-        draws_.clear();
-        Collect(
-            scene,
-            [](const TPiece& p) { return p.Visible && !p.Picked && !p.Rotating && !p.Selected && !p.AutoMoving; },
-            255);
+        bottomToTop([&](TPiece& p) {
+            if (p.Visible && !p.Picked && !p.Rotating && !p.Selected && !p.AutoMoving)
+                DrawSprite(target, scene, p, 255);
+        });
         // A held piece is drawn whole on top; drawing it selected beneath as well costs a full
         // blend per piece when a whole selection is dragged.
-        Collect(scene, [](const TPiece& p) { return p.Visible && p.Selected && !p.Picked; }, kSelectedAlpha);
-        DrawCollected(target, scene);
+        bottomToTop([&](TPiece& p) {
+            if (p.Visible && p.Selected && !p.Picked)
+                DrawSprite(target, scene, p, kSelectedAlpha);
+        });
         if (anyPicked && !anyRotating && !target.HasClipRect()) {
             const TRect control = TRect::FromSize(scene.Origin.X, scene.Origin.Y, scene.View.ViewWidth(),
                                                   scene.View.ViewHeight());

@@ -10,7 +10,6 @@
 #include "gui/ScaledSprites.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace gui {
@@ -58,23 +57,10 @@ public:
     static constexpr uint32_t kSelectedAlpha = 128;
 
 private:
-    // One piece of a whole paint: how it is drawn and where on the target.
-    struct TDraw {
-        const engine::TPiece* piece;
-        uint32_t alpha;
-        graphics::TPoint at; // its top-left corner
-        size_t index;        // in the model's grid
-    };
-
     void DrawSprite(graphics::TBitmap32& target, const TScene& scene, const engine::TPiece& p, uint32_t alpha);
-    void DrawSpriteAt(graphics::TBitmap32& target, const TScene& scene, const TDraw& draw);
-    // Adds the pieces wanted, bottom to top, to draws_.
-    void Collect(const TScene& scene, const std::function<bool(const engine::TPiece&)>& wanted, uint32_t alpha);
     void DrawShadow(graphics::TBitmap32& target, const TScene& scene, engine::TPiece& p);
     void DrawTurning(graphics::TBitmap32& target, const TScene& scene, const engine::TPiece& p);
     void DrawSelection(const TScene& scene);
-    // Draws draws_, bottom to top.
-    void DrawCollected(graphics::TBitmap32& target, const TScene& scene);
     // Decodes image k of p into the sprite scratch; false when p has no such image.
     bool DecodeImage(const engine::TPiece& p, int k);
     // p's shadow (made when first needed and kept in p), or none without an image.
@@ -85,11 +71,6 @@ private:
     graphics::TPoint HeldAnchor(const TScene& scene) const;
     // Keeps the control's area of target as the layer.
     void KeepLayer(const graphics::TBitmap32& target, const graphics::TRect& area);
-
-    // How many pieces ahead their memory is asked for, and how much of a piece's pixels.
-    static constexpr size_t kAhead = 4;
-    static constexpr size_t kPrefetchedBytes = 1024;
-    std::vector<TDraw> draws_; // the pieces of a whole paint, bottom to top
 
     TScaledSprites scaled_;
     THeldComposite composite_;

@@ -39,21 +39,6 @@ void TScaledSprites::ScaleInto(TBitmap32& target, const TColor32* pixels, int wi
     target.SetDrawMode(graphics::TDrawMode::Blend);
 }
 
-void TScaledSprites::PrefetchEntry(size_t index) const
-{
-    const char* entry = reinterpret_cast<const char*>(&entries_[index]);
-    for (size_t line = 0; line < sizeof(TEntry); line += 64)
-        __builtin_prefetch(entry + line);
-}
-
-void TScaledSprites::PrefetchPixels(size_t index, size_t bytes) const
-{
-    const TBitmap32& sprite = entries_[index].sprite;
-    const char* bits = reinterpret_cast<const char*>(sprite.Bits());
-    for (size_t line = 0; line < std::min(bytes, sprite.ByteCount()); line += 64)
-        __builtin_prefetch(bits + line);
-}
-
 TBitmap32* TScaledSprites::Sprite(size_t index, const engine::TPiece& p)
 {
     TEntry& entry = entries_[index];

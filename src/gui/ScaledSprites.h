@@ -18,10 +18,6 @@ public:
     // has no image for it. shadow: the unscaled shadow pixels of that rotation.
     graphics::TBitmap32* Sprite(size_t index, const engine::TPiece& p);
     graphics::TBitmap32* Shadow(size_t index, const engine::TPiece& p, const std::vector<graphics::TColor32>& shadow);
-    // Ask for the memory of the image copy at index to be brought into the cache: the entry
-    // that holds where its pixels are, and later the first bytes of the pixels.
-    void PrefetchEntry(size_t index) const;
-    void PrefetchPixels(size_t index, size_t bytes) const;
     // The scaled size of a length of table pixels.
     int Scaled(int length) const;
 
