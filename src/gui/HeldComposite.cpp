@@ -78,15 +78,16 @@ void THeldComposite::Paint(graphics::TBitmap32& target, const TRect& clip, const
     const TRect moved = area_.Offset(dx, dy);
     const int from = std::max(moved.Left, paint.Left), to = std::min(moved.Right, paint.Right);
     const size_t areaWidth = static_cast<size_t>(area_.Width());
+    // The layer's pixels of target columns [left, right) of a row.
     const auto copyBelow = [&](TColor32* out, const TColor32* below, int left, int right) {
         if (left < right)
-            std::memcpy(out + left, below + left, static_cast<size_t>(right - left) * sizeof(TColor32));
+            std::memcpy(out + left, below + (left - layerArea.Left), static_cast<size_t>(right - left) * sizeof(TColor32));
     };
     for (int y = paint.Top; y < paint.Bottom; ++y) {
         // What lies below with the finished and once-blended pixels over it in one pass, then
         // further blends.
         TColor32* out = target.ScanLine(y);
-        const TColor32* below = layer.ScanLine(y - layerArea.Top) - layerArea.Left; // indexed by target x
+        const TColor32* below = layer.ScanLine(y - layerArea.Top);
         if (y < moved.Top || y >= moved.Bottom || from >= to) {
             copyBelow(out, below, paint.Left, paint.Right);
             continue;
@@ -94,8 +95,8 @@ void THeldComposite::Paint(graphics::TBitmap32& target, const TRect& clip, const
         copyBelow(out, below, paint.Left, from);
         copyBelow(out, below, to, paint.Right);
         const size_t ay = static_cast<size_t>(y - moved.Top), row = ay * areaWidth;
-        graphics::BlendOverRow(out + from, pixels_.data() + row + static_cast<size_t>(from - moved.Left), below + from,
-                               to - from);
+        graphics::BlendOverRow(out + from, pixels_.data() + row + static_cast<size_t>(from - moved.Left),
+                               below + (from - layerArea.Left), to - from);
         for (uint32_t b = rowBlends_[ay]; b < rowBlends_[ay + 1]; ++b) {
             const TBlend& blend = blends_[b];
             const int x = moved.Left + static_cast<int>(blend.at - row);
