@@ -11,16 +11,19 @@ namespace shell {
 
 namespace {
 
-// How long a shown window may still get its frame.
+// How long a shown window may still get its frame, and how often it is looked for meanwhile.
 constexpr int kFrameWaitMs = 5000;
+constexpr int kFrameLookMs = 50;
 
 } // namespace
 
 TWorkAreaFit::TWorkAreaFit(QWidget& window) : QObject(&window), window_(window)
 {
-    wait_.setSingleShot(true);
-    wait_.setInterval(kFrameWaitMs);
-    connect(&wait_, &QTimer::timeout, this, &QObject::deleteLater);
+    look_.setInterval(kFrameLookMs);
+    connect(&look_, &QTimer::timeout, this, [this] {
+        if (Fit() || waited_.elapsed() > kFrameWaitMs)
+            deleteLater();
+    });
     window_.installEventFilter(this);
 }
 
@@ -33,16 +36,14 @@ bool TWorkAreaFit::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != &window_)
         return false;
-    // The frame comes after the window is mapped, and moves nothing the widget sees: it is
-    // looked for at each paint until it is there, or the window has been shown a while
-    // without one. A hidden window (a start-up page over it) is not waiting.
-    if (event->type() == QEvent::Show)
-        wait_.start();
-    else if (event->type() == QEvent::Hide)
-        wait_.stop();
-    if (event->type() == QEvent::Paint && wait_.isActive() && Fit()) {
-        window_.removeEventFilter(this);
-        deleteLater();
+    // The frame comes after the window is mapped and moves nothing the widget sees, nor need
+    // anything be painted then: it is looked for until it is there, or the window has been
+    // shown a while without one. A hidden window (a start-up question over it) is not waiting.
+    if (event->type() == QEvent::Show) {
+        waited_.start();
+        look_.start();
+    } else if (event->type() == QEvent::Hide) {
+        look_.stop();
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QElapsedTimer>
 #include <QTimer>
 
 class QWidget;
@@ -26,7 +27,8 @@ private:
     bool Fit();
 
     QWidget& window_;
-    QTimer wait_; // runs while the frame may still come
+    QTimer look_;          // runs while the frame may still come
+    QElapsedTimer waited_; // since the window was shown
 };
 
 } // namespace shell

@@ -11,7 +11,7 @@ source "$(dirname "$0")/xserver.sh"
 xvfb="" player=""
 cleanup() {
   [[ -n "$player" ]] && kill "$player" 2>/dev/null || true
-  [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null || true
+  stop_xserver
 }
 trap cleanup EXIT
 start_xserver "$out"

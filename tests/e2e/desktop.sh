@@ -10,7 +10,7 @@ xvfb="" wm="" player=""
 stop_desktop() {
   [[ -n "$player" ]] && kill "$player" 2>/dev/null || true
   [[ -n "$wm" ]] && kill "$wm" 2>/dev/null || true
-  [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null || true
+  stop_xserver
 }
 trap stop_desktop EXIT
 

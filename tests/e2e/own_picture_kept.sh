@@ -48,6 +48,11 @@ wait_state Playing
 sleep 2
 import -window root "$out/continued.png"
 grep -q 'state Playing' "$out/game.log" || fail "the game did not continue"
+# The window manager may place the new window elsewhere: the spot moves with the window.
+before_x=$X before_y=$Y
+main=$(window "Vellacort Jigsaw")
+eval "$(xdotool getwindowgeometry --shell "$main")"
+dx=$((dx + X - before_x)) dy=$((dy + Y - before_y))
 continued=$(python3 "$shots" count "$out/continued.png" "$dx" "$dy")
 echo "piece pixels at the spot after continuing: $continued"
 # The same piece, drawn the same: restored with the shapes it was cut with.

@@ -13,7 +13,7 @@ source "$(dirname "$0")/xserver.sh"
 xvfb="" pid=""
 cleanup() {
   [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-  [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null || true
+  stop_xserver
 }
 trap cleanup EXIT
 start_xserver "$out"

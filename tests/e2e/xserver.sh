@@ -17,3 +17,12 @@ start_xserver() {
   # A real window on that server, whatever the other tests run on.
   export QT_QPA_PLATFORM=xcb
 }
+
+# Ends the X server and waits for it: a server still shutting down removes its socket, which may
+# by then belong to the next test's server on the same display number.
+stop_xserver() {
+  [[ -n "$xvfb" ]] || return 0
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  xvfb=""
+}
