@@ -19,8 +19,6 @@ public:
     int32_t TargetX = -1;
     int32_t TargetY = -1;
     bool AutoMoving = false;
-    // Scratch flag of the board's group walks.
-    int32_t Mark = 0;
     bool Visible = true;
     // Edge codes: 0 is a straight border side, c > 0 is template c - 1.
     uint8_t LeftEdge = 0;
@@ -41,8 +39,6 @@ public:
     bool Joined = false;
     // Run-length coded ARGB pixels of each rotation's image; empty for a rotation not made.
     std::array<std::vector<uint8_t>, 4> Images;
-    bool Selected = false;
-    bool Picked = false;
     bool Rotating = false;
     // Shadow pixels of each rotation (PixelCount values); empty until first needed.
     std::array<std::vector<graphics::TColor32>, 4> Shadows;

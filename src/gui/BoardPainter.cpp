@@ -136,7 +136,7 @@ void TBoardPainter::DrawShadow(TBitmap32& target, const TScene& scene, TPiece& p
 TPoint TBoardPainter::HeldAnchor(const TScene& scene) const
 {
     for (const TPiece& p : scene.Model.Pieces())
-        if (p.Picked)
+        if (scene.Model.IsHeld(p))
             return ScreenOf(p, scene.View, scene.Origin);
     return {};
 }
@@ -148,7 +148,7 @@ void TBoardPainter::MakeComposite(const TScene& scene)
     TRect area;
     for (size_t i = model.ZPos().size(); i-- > 0;) {
         TPiece& p = model.AtZ(i);
-        if (p.Visible && p.Picked) {
+        if (p.Visible && model.IsHeld(p)) {
             held.push_back(&p);
             area = area.Union(Bounds(p, scene.View, scene.Origin));
         }
@@ -212,12 +212,12 @@ void TBoardPainter::Paint(TBitmap32& target, const TScene& scene, bool fromLayer
             f(model.AtZ(i));
     };
 
-    bool anyRotating = false, anyAutoMoving = false, anyPicked = false;
+    bool anyRotating = false, anyAutoMoving = false;
     for (const TPiece& p : model.Pieces()) {
         anyRotating |= p.Rotating;
         anyAutoMoving |= p.AutoMoving;
-        anyPicked |= p.Picked;
     }
+    const bool anyPicked = !model.Held().Empty();
     bool heldDrawn = false;
     if (fromLayer && layerValid_ && target.HasClipRect()) {
         if (anyPicked && !anyRotating && scene.View.IsIdentityScale()) {
@@ -235,13 +235,13 @@ void TBoardPainter::Paint(TBitmap32& target, const TScene& scene, bool fromLayer
     } else {
         ForgetLayer();
         bottomToTop([&](TPiece& p) {
-            if (p.Visible && !p.Picked && !p.Rotating && !p.Selected && !p.AutoMoving)
+            if (p.Visible && !model.IsHeld(p) && !p.Rotating && !model.IsSelected(p) && !p.AutoMoving)
                 DrawSprite(target, scene, p, 255);
         });
         // A held piece is drawn whole on top; drawing it selected beneath as well costs a full
         // blend per piece when a whole selection is dragged.
         bottomToTop([&](TPiece& p) {
-            if (p.Visible && p.Selected && !p.Picked)
+            if (p.Visible && model.IsSelected(p) && !model.IsHeld(p))
                 DrawSprite(target, scene, p, kSelectedAlpha);
         });
         if (anyPicked && !anyRotating && !target.HasClipRect()) {
@@ -257,11 +257,11 @@ void TBoardPainter::Paint(TBitmap32& target, const TScene& scene, bool fromLayer
     } else if (anyPicked && !heldDrawn) {
         // All shadows first, so that none falls on a held piece.
         bottomToTop([&](TPiece& p) {
-            if (p.Visible && p.Picked)
+            if (p.Visible && model.IsHeld(p))
                 DrawShadow(target, scene, p);
         });
         bottomToTop([&](TPiece& p) {
-            if (p.Visible && p.Picked)
+            if (p.Visible && model.IsHeld(p))
                 DrawSprite(target, scene, p, 255);
         });
     }

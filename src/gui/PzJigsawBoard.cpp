@@ -140,12 +140,12 @@ void TPzCustomJigsawBoard::ResumeGame()
 
 bool TPzCustomJigsawBoard::AnyPicked() const
 {
-    return std::any_of(model_.Pieces().begin(), model_.Pieces().end(), [](const TPiece& p) { return p.Picked; });
+    return !model_.Held().Empty();
 }
 
 bool TPzCustomJigsawBoard::AnySelected() const
 {
-    return std::any_of(model_.Pieces().begin(), model_.Pieces().end(), [](const TPiece& p) { return p.Selected; });
+    return !model_.Selected().Empty();
 }
 
 bool TPzCustomJigsawBoard::AnyAutoMoving() const
@@ -161,8 +161,10 @@ int TPzCustomJigsawBoard::RotatingCount() const
 
 void TPzCustomJigsawBoard::ClearMarks()
 {
+    model_.Held().Clear();
+    model_.Selected().Clear();
     for (TPiece& p : model_.Pieces()) {
-        p.Selected = p.Picked = p.Rotating = p.AutoMoving = false;
+        p.Rotating = p.AutoMoving = false;
         p.Angle = 0;
     }
 }
@@ -354,7 +356,7 @@ void TPzCustomJigsawBoard::LayerMouseDown(TLayerButton button, uint8_t shift, in
             SendCommand(kCommandPiecesMoved, 0, 0);
         }
     } else if ((shift & lsCtrl) && !won_) {
-        hit->Selected = !hit->Selected;
+        model_.Selected().Toggle(model_.IndexOf(*hit));
         model_.BringToFront(*hit);
         Invalidate();
         clickCount_ = 0;
@@ -407,8 +409,8 @@ void TPzCustomJigsawBoard::LayerMouseMove(uint8_t, int x, int y, bool&, bool&)
 void TPzCustomJigsawBoard::SelectAll()
 {
     ClearMarks();
-    for (TPiece& p : model_.Pieces())
-        p.Selected = true;
+    for (size_t i = 0; i < static_cast<size_t>(model_.Pieces().Count()); ++i)
+        model_.Selected().Insert(i);
     Invalidate();
 }
 
@@ -452,10 +454,9 @@ void TPzCustomJigsawBoard::PickAt(TPiece& p)
 {
     lastPickedCol_ = p.Col;
     lastPickedRow_ = p.Row;
-    if (p.Selected) {
-        for (TPiece& q : model_.Pieces())
-            if (q.Selected)
-                q.Picked = true;
+    if (model_.IsSelected(p)) {
+        for (const uint32_t i : model_.Selected().Members())
+            model_.Held().Insert(i);
     } else {
         ClearSelection();
         PickGroup(p);
@@ -464,26 +465,29 @@ void TPzCustomJigsawBoard::PickAt(TPiece& p)
 
 void TPzCustomJigsawBoard::PickGroup(TPiece& p)
 {
-    if (p.Picked)
+    if (model_.IsHeld(p))
         return;
     model_.Walk(
-        p, [this](const TPiece& q, const TPiece& n) { return !n.Picked && model_.IsConnected(q, n); },
+        p, [this](const TPiece& q, const TPiece& n) { return !model_.IsHeld(n) && model_.IsConnected(q, n); },
         [this](TPiece& q) {
             model_.BringToFront(q);
-            q.Picked = true;
+            model_.Held().Insert(model_.IndexOf(q));
         },
         [](TPiece&) {});
 }
 
 void TPzCustomJigsawBoard::SelectGroup(TPiece& p)
 {
-    if (p.Selected || !p.Visible)
+    if (model_.IsSelected(p) || !p.Visible)
         return;
     model_.Walk(
-        p, [this](const TPiece& q, const TPiece& n) { return !n.Selected && n.Visible && model_.IsConnected(q, n); },
+        p,
+        [this](const TPiece& q, const TPiece& n) {
+            return !model_.IsSelected(n) && n.Visible && model_.IsConnected(q, n);
+        },
         [this](TPiece& q) {
             model_.BringToFront(q);
-            q.Selected = true;
+            model_.Selected().Insert(model_.IndexOf(q));
         },
         [](TPiece&) {});
 }
@@ -509,14 +513,14 @@ TRect TPzCustomJigsawBoard::MoveHeld(int dx, int dy)
 {
     const TPoint origin = SurfaceOrigin();
     TRect moved;
-    for (TPiece& p : model_.Pieces())
-        if (p.Picked) {
-            moved = moved.Union(TBoardPainter::Bounds(p, view_, origin));
-            p.X += dx;
-            p.Y += dy;
-            model_.Moved(p);
-            moved = moved.Union(TBoardPainter::Bounds(p, view_, origin));
-        }
+    for (const uint32_t i : model_.Held().Members()) {
+        TPiece& p = model_.AtIndex(i);
+        moved = moved.Union(TBoardPainter::Bounds(p, view_, origin));
+        p.X += dx;
+        p.Y += dy;
+        model_.Moved(p);
+        moved = moved.Union(TBoardPainter::Bounds(p, view_, origin));
+    }
     return moved;
 }
 
@@ -548,7 +552,7 @@ int TPzCustomJigsawBoard::SnapHeld()
     // walk, but after the nested pass nothing is held any more.
     for (size_t i = 0; i < model_.ZPos().size(); ++i) {
         TPiece& p = model_.AtZ(i);
-        if (!p.Picked)
+        if (!model_.IsHeld(p))
             continue;
         const std::optional<TPoint> place = model_.FindSnap(p);
         if (!place)
@@ -556,13 +560,12 @@ int TPzCustomJigsawBoard::SnapHeld()
         p.X = place->X;
         p.Y = place->Y;
         model_.Moved(p);
-        p.Picked = false;
+        model_.Held().Erase(model_.IndexOf(p));
         PickGroup(p);
         SnapHeld();
         ++count;
     }
-    for (TPiece& p : model_.Pieces())
-        p.Picked = false;
+    model_.Held().Clear();
     return count;
 }
 

@@ -105,9 +105,9 @@ TEST(BoardModelTest, SnapsWithinMagnetOnlyAtTheSameRotation)
 TEST(BoardModelTest, HeldAndMovingNeighboursAreNoSnapTargets)
 {
     TBoardModel model = MakeModel(2, 1);
-    model.At(0, 0).Picked = true;
+    model.Held().Insert(0);
     EXPECT_FALSE(model.FindSnap(model.At(1, 0)));
-    model.At(0, 0).Picked = false;
+    model.Held().Clear();
     model.At(0, 0).AutoMoving = true;
     EXPECT_FALSE(model.FindSnap(model.At(1, 0)));
 }
@@ -182,10 +182,10 @@ TEST(BoardModelTest, GroupWhollyOffTheTableComesBackOnePieceInside)
     EXPECT_EQ(GroupCells(model, 0, 0).size(), 4u);
 
     // Held pieces stay held through a settle.
-    model.At(0, 0).Picked = true;
+    model.Held().Insert(0);
     model.Settle();
-    EXPECT_TRUE(model.At(0, 0).Picked);
-    EXPECT_EQ(model.At(0, 0).Mark, 0);
+    EXPECT_TRUE(model.IsHeld(model.At(0, 0)));
+    EXPECT_EQ(model.Held().Size(), 1u);
 }
 
 TEST(BoardModelTest, HintPrefersTheLastPickedThenDrawsThenTheLastLoosePiece)

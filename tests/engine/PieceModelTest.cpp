@@ -54,7 +54,6 @@ TEST(PieceModel, RecordRoundTripHasFixedLayout)
     piece.Rotation = 3;
     piece.StartRotation = 1;
     piece.Joined = true;
-    piece.Selected = true; // not saved
     TJigsawArrayData records{PieceToRecord(piece)};
     records[0].Reserved = 0x55; // never written
 
@@ -76,7 +75,6 @@ TEST(PieceModel, RecordRoundTripHasFixedLayout)
     TPiece restored;
     RecordToPiece(back[0], restored);
     EXPECT_EQ(PieceToRecord(restored), PieceToRecord(piece));
-    EXPECT_FALSE(restored.Selected);
 }
 
 TEST(PieceModel, ReadingRecordsChecksTheBytesFirst)

@@ -119,6 +119,7 @@ protected:
     }
 
     const TPiece& Piece(int col, int row) const { return board_->Pieces().At(row, col); }
+    bool Selected(int col, int row) const { return board_->Model().IsSelected(Piece(col, row)); }
     TPoint Centre(int col, int row) const
     {
         const TPiece& p = Piece(col, row);
@@ -352,7 +353,7 @@ TEST_F(BoardTest, CtrlClickRectangleAndKeysSelect)
     Place(pieces.At(0, 2), 220, 20);
     MakeBoard(pieces, g);
     const auto selected = [&] {
-        return std::vector<bool>{Piece(0, 0).Selected, Piece(1, 0).Selected, Piece(2, 0).Selected};
+        return std::vector<bool>{Selected(0, 0), Selected(1, 0), Selected(2, 0)};
     };
 
     Click(40, 35, ssCtrl);
@@ -420,9 +421,9 @@ TEST_F(BoardTest, ClickToPickModeHoldsBetweenClicks)
     Mouse(390, 290, mkMove, 0, mbNone);
     EXPECT_EQ(board_->SelectionRect(), (graphics::TRect{250, 150, 390, 290}));
     Click(390, 290);
-    EXPECT_TRUE(Piece(2, 0).Selected);
-    EXPECT_FALSE(Piece(0, 0).Selected);
-    EXPECT_FALSE(Piece(1, 0).Selected);
+    EXPECT_TRUE(Selected(2, 0));
+    EXPECT_FALSE(Selected(0, 0));
+    EXPECT_FALSE(Selected(1, 0));
     EXPECT_EQ(board_->SelectionRect(), (graphics::TRect{-1, -1, -1, -1}));
 }
 
@@ -589,7 +590,7 @@ TEST_F(BoardTest, PausedOrStoppedBoardDrawsNothingAndRefusesInput)
         Drag({120, 115}, {170, 165});
         Mouse(120, 115, mkDown, ssCtrl);
         EXPECT_EQ(Pos(0, 0), (TPoint{100, 100}));
-        EXPECT_FALSE(Piece(0, 0).Selected);
+        EXPECT_FALSE(Selected(0, 0));
         EXPECT_EQ(sink_.Count(kPlaySoundOnce, 100), 0);
         Mouse(120, 115, mkDown, 0, mbOther);
         EXPECT_EQ(popups, (std::vector<TPoint>{{120, 115}}));
@@ -788,7 +789,7 @@ TEST_F(BoardTest, RepaintOfWhatMovedShowsWhatAWholeRepaintShows)
         const engine::TBoardView& view = board_->View();
         const auto heldCount = [&] {
             const TPieces& all = board_->Pieces();
-            return std::count_if(all.begin(), all.end(), [](const TPiece& p) { return p.Picked; });
+            return std::count_if(all.begin(), all.end(), [&](const TPiece& p) { return board_->Model().IsHeld(p); });
         };
         const auto onScreen = [&](int col, int row) {
             const TPoint c = Centre(col, row);
@@ -845,7 +846,7 @@ TEST_F(BoardTest, RepaintOfWhatMovedShowsWhatAWholeRepaintShows)
             Tick();
         at = onScreen(turned->Col, turned->Row);
         Mouse(at.X, at.Y, mkDown);
-        EXPECT_TRUE(turned->Picked);
+        EXPECT_TRUE(board_->Model().IsHeld(*turned));
         at = dragInSteps(at, {{-4, -3}, {-30, 2}});
         Mouse(at.X, at.Y, mkUp);
 
@@ -858,7 +859,7 @@ TEST_F(BoardTest, RepaintOfWhatMovedShowsWhatAWholeRepaintShows)
         const TPiece* grip = nullptr;
         for (const TPiece& p : board_->Pieces()) {
             const TPoint c = Centre(p.Col, p.Row);
-            if (p.Selected && board_->PieceAt(c.X, c.Y) == &p)
+            if (board_->Model().IsSelected(p) && board_->PieceAt(c.X, c.Y) == &p)
                 grip = &p;
         }
         ASSERT_TRUE(grip);
