@@ -13,6 +13,7 @@ void TBoardModel::SetPieces(TPieces pieces)
     pieces_ = std::move(pieces);
     held_.Clear();
     selected_.Clear();
+    moving_.Clear();
     visited_.assign(static_cast<size_t>(pieces_.Count()), 0);
     stamp_ = 0;
     PiecesChanged();
@@ -126,7 +127,7 @@ std::optional<TPoint> TBoardModel::FindSnap(TPiece& p)
                              p.Col + 1 < Columns() ? &At(p.Col + 1, p.Row) : nullptr,
                              p.Row + 1 < Rows() ? &At(p.Col, p.Row + 1) : nullptr};
     for (TPiece* n : candidates) {
-        if (!n || n->Rotation != p.Rotation || n->AutoMoving || IsHeld(*n))
+        if (!n || n->Rotation != p.Rotation || IsMoving(*n) || IsHeld(*n))
             continue;
         const TPoint at = PlaceNextTo(p, *n);
         if (std::abs(p.X - at.X) <= Magnet && std::abs(p.Y - at.Y) <= Magnet) {

@@ -58,6 +58,10 @@ public:
     const TPieceSet& Selected() const { return selected_; }
     bool IsHeld(const TPiece& p) const { return held_.Contains(IndexOf(p)); }
     bool IsSelected(const TPiece& p) const { return selected_.Contains(IndexOf(p)); }
+    // Pieces moving by themselves (hint, solve): no snapping target while they move.
+    TPieceSet& Moving() { return moving_; }
+    const TPieceSet& Moving() const { return moving_; }
+    bool IsMoving(const TPiece& p) const { return moving_.Contains(IndexOf(p)); }
 
     // ---- finding pieces by position
     // Every move, turn, showing or hiding of a piece made outside the model's rules is told
@@ -128,6 +132,7 @@ private:
     TZPos zpos_;
     TPieceSet held_;
     TPieceSet selected_;
+    TPieceSet moving_;
     std::vector<uint32_t> rank_; // each piece's stacking-order index, by row-major index
     mutable TPieceIndex index_;  // brought up to date by look-ups
     mutable std::vector<uint32_t> hits_;

@@ -17,14 +17,9 @@ namespace engine {
 // its own deep copy of the application's grid).
 class TPiece : public TJigsawPieceData {
 public:
-    // Destination of an automatic move (hint or solve); -1 when none.
-    int32_t TargetX = -1;
-    int32_t TargetY = -1;
-    bool AutoMoving = false;
     bool Visible = true;
     // Run-length coded ARGB pixels of each rotation's image; empty for a rotation not made.
     std::array<std::vector<uint8_t>, 4> Images;
-    bool Rotating = false;
     // Shadow pixels of each rotation (PixelCount values); empty until first needed.
     std::array<std::vector<graphics::TColor32>, 4> Shadows;
     int32_t PixelCount = 0;
@@ -33,9 +28,6 @@ public:
     uint8_t RightExtent = 0;
     uint8_t BottomExtent = 0;
     uint8_t LeftExtent = 0;
-    double PivotX = 0;
-    double PivotY = 0;
-    double Angle = 0;
     int32_t Col = 0;
     int32_t Row = 0;
 

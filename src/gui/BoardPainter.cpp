@@ -170,8 +170,9 @@ void TBoardPainter::MakeComposite(const TScene& scene)
     compositeAnchor_ = HeldAnchor(scene);
 }
 
-void TBoardPainter::DrawTurning(TBitmap32& target, const TScene& scene, const TPiece& p)
+void TBoardPainter::DrawTurning(TBitmap32& target, const TScene& scene, const engine::TQuarterTurn::TPivot& pivot)
 {
+    const TPiece& p = scene.Model.AtIndex(pivot.Index);
     const int before = (p.Rotation + 3) % 4;
     if (!DecodeImage(p, before))
         return;
@@ -181,7 +182,7 @@ void TBoardPainter::DrawTurning(TBitmap32& target, const TScene& scene, const TP
     const int w = spriteScratch_.Width(), h = spriteScratch_.Height();
     const int sw = static_cast<int>(std::ceil(w * zoom)), sh = static_cast<int>(std::ceil(h * zoom));
     transformation_.Clear();
-    transformation_.Rotate(p.PivotX, p.PivotY, p.Angle);
+    transformation_.Rotate(pivot.X, pivot.Y, scene.Turn->Angle());
     if (zoom != 1.0)
         transformation_.Scale(zoom, zoom);
     transformation_.Translate(sw, sh);
@@ -212,11 +213,7 @@ void TBoardPainter::Paint(TBitmap32& target, const TScene& scene, bool fromLayer
             f(model.AtZ(i));
     };
 
-    bool anyRotating = false, anyAutoMoving = false;
-    for (const TPiece& p : model.Pieces()) {
-        anyRotating |= p.Rotating;
-        anyAutoMoving |= p.AutoMoving;
-    }
+    const bool anyRotating = scene.Turn != nullptr, anyAutoMoving = !model.Moving().Empty();
     const bool anyPicked = !model.Held().Empty();
     bool heldDrawn = false;
     if (fromLayer && layerValid_ && target.HasClipRect()) {
@@ -235,7 +232,8 @@ void TBoardPainter::Paint(TBitmap32& target, const TScene& scene, bool fromLayer
     } else {
         ForgetLayer();
         bottomToTop([&](TPiece& p) {
-            if (p.Visible && !model.IsHeld(p) && !p.Rotating && !model.IsSelected(p) && !p.AutoMoving)
+            if (p.Visible && !model.IsHeld(p) && !(anyRotating && scene.Turn->Contains(p)) && !model.IsSelected(p) &&
+                !model.IsMoving(p))
                 DrawSprite(target, scene, p, 255);
         });
         // A held piece is drawn whole on top; drawing it selected beneath as well costs a full
@@ -251,9 +249,9 @@ void TBoardPainter::Paint(TBitmap32& target, const TScene& scene, bool fromLayer
         }
     }
     if (anyRotating) {
-        for (const TPiece& p : model.Pieces())
-            if (p.Visible && p.Rotating)
-                DrawTurning(target, scene, p);
+        for (const engine::TQuarterTurn::TPivot& pivot : scene.Turn->Pivots())
+            if (model.AtIndex(pivot.Index).Visible)
+                DrawTurning(target, scene, pivot);
     } else if (anyPicked && !heldDrawn) {
         // All shadows first, so that none falls on a held piece.
         bottomToTop([&](TPiece& p) {
@@ -268,7 +266,7 @@ void TBoardPainter::Paint(TBitmap32& target, const TScene& scene, bool fromLayer
     DrawSelection(scene);
     if (anyAutoMoving)
         bottomToTop([&](TPiece& p) {
-            if (p.AutoMoving)
+            if (model.IsMoving(p))
                 DrawSprite(target, scene, p, 255);
         });
 }

@@ -10,10 +10,7 @@ using namespace engine;
 TEST(PieceModel, NewPieceDefaultsAndRotatedSize)
 {
     TPiece piece;
-    EXPECT_EQ(piece.TargetX, -1);
-    EXPECT_EQ(piece.TargetY, -1);
     EXPECT_TRUE(piece.Visible);
-    EXPECT_FALSE(piece.AutoMoving);
     EXPECT_EQ(piece.ImageSizes(0), 0);
     piece.Width = 80;
     piece.Height = 60;
