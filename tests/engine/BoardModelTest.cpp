@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -258,4 +259,41 @@ TEST(BoardModelTest, TopmostAtAgreesWithAWalkOfTheStackingOrder)
         const int x = random.Next(1600), y = random.Next(300);
         ASSERT_EQ(model.TopmostAt(x, y, leftHalf), walk(x, y)) << "at " << x << ", " << y;
     }
+}
+
+// Insertions, removals (the last member moving into the gap), toggles and clearing keep the
+// membership and the member list in step with a plain set.
+TEST(PieceSetTest, MembershipAndMembersAgreeWithAPlainSet)
+{
+    engine::TPieceSet set;
+    std::set<uint32_t> expected;
+    rtl::TRandom random(7);
+    for (int op = 0; op < 4000; ++op) {
+        const uint32_t i = random.Next(60);
+        switch (random.Next(op % 500 == 499 ? 4 : 3)) {
+        case 0:
+            set.Insert(i);
+            expected.insert(i);
+            break;
+        case 1:
+            set.Erase(i);
+            expected.erase(i);
+            break;
+        case 2:
+            set.Toggle(i);
+            if (!expected.erase(i))
+                expected.insert(i);
+            break;
+        default:
+            set.Clear();
+            expected.clear();
+            break;
+        }
+        std::vector<uint32_t> members = set.Members();
+        std::sort(members.begin(), members.end());
+        ASSERT_EQ(members, std::vector<uint32_t>(expected.begin(), expected.end())) << "after operation " << op;
+        for (uint32_t k = 0; k < 64; ++k)
+            ASSERT_EQ(set.Contains(k), expected.count(k) == 1) << k << " after operation " << op;
+    }
+    EXPECT_FALSE(set.Contains(1u << 20)); // beyond every member: not contained, nothing read
 }
