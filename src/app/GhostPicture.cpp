@@ -36,8 +36,7 @@ graphics::TBitmap32 MakeGhostPicture(const engine::TPzJigsawPieceCollection& col
     ghost.Clear();
     graphics::TBitmap32 piece;
     for (const engine::TPzPuzzlePieceItem& item : collection.PieceItems()) {
-        collection.RenderPiece(styled, piece, item.TopTemplate, item.RightTemplate, item.BottomTemplate,
-                               item.LeftTemplate, item.HomeX, item.HomeY);
+        collection.RenderPiece(styled, item, piece);
         piece.SetDrawMode(graphics::TDrawMode::Blend);
         ghost.Draw(item.HomeX, item.HomeY, piece);
     }

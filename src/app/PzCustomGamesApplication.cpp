@@ -358,6 +358,7 @@ void TPzCustomGamesApplication::ShowMessageBox(const std::string& caption, const
     gui::TPzGUIForm& box = gui::TPzGUIObject::Create<gui::TPzGUIForm>(*workspace_);
     box.Application = this;
     box.SetCaption(caption);
+    box.OnDismiss = [this] { MessageCancel(); };
     gui::TPzCustomGraphicEngine* engine = gui::CurrentGraphicEngine();
     const int textWidth = engine ? engine->TextWidth(text) : 0;
     // A text longer than the box widens it, so the question is never cut off; the buttons

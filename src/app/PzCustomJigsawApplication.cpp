@@ -233,7 +233,6 @@ engine::TPieces TPzCustomJigsawApplication::CreatePieces()
     options.AreaWidth = table.X;
     options.AreaHeight = table.Y;
     options.RotationOff = rotationOff_;
-    options.Grey = static_cast<uint8_t>((shade * 5 + 30) % 256);
     std::string of = " ";
     of.append(Translate("of")).append(" ");
     maker.OnProgress = [this, &of](int done, int total) {
@@ -241,10 +240,8 @@ engine::TPieces TPzCustomJigsawApplication::CreatePieces()
     };
     engine::TPieces pieces =
         restoring_ && savedGame_ ? maker.Restore(savedGame_->Records, options) : maker.MakeNew(options);
-    // The pieces hold their images now, and the cut picture is made: the cut's own piece images
-    // and its copy of the picture would only take memory all game.
-    for (engine::TPzPuzzlePieceItem& item : collection_->PieceItems())
-        item.PieceImage = graphics::TBitmap32();
+    // The pieces hold their images now, and the cut picture is made: the cut's copy of the
+    // picture would only take memory all game.
     collection_->SourcePicture() = graphics::TBitmap32();
     return pieces;
 }

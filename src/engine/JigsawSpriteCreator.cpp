@@ -157,7 +157,6 @@ void TJigsawSpriteCreator::MakePieces()
     options.AreaWidth = areaRight_ - areaLeft_;
     options.AreaHeight = areaBottom_ - areaTop_;
     options.RotationOff = RotationOff;
-    options.Grey = 30;
     pieces_ = saved_ ? maker.Restore(saved_->Records, options) : maker.MakeNew(options);
     columns_ = pieces_.Columns();
     rows_ = pieces_.Rows();

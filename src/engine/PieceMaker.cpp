@@ -2,7 +2,6 @@
 
 #include "engine/PixelOps.h"
 #include "graphics/QuarterTurn.h"
-#include "engine/Shadow.h"
 #include "services/PzFunc.h"
 
 #include <algorithm>
@@ -41,7 +40,8 @@ TPieces TPieceMaker::MakeNew(const TPieceMakerOptions& options)
         const uint8_t rotation = options.RotationOff ? 0 : static_cast<uint8_t>(random.Random(4));
         piece.Rotation = piece.StartRotation = rotation;
         piece.Joined = false;
-        const int w = item.PieceImage.Width(), h = item.PieceImage.Height();
+        collection_.RenderPiece(collection_.CutPicture(), item, image_);
+        const int w = image_.Width(), h = image_.Height();
         piece.X = piece.StartX = random.Random(options.AreaWidth - w / 2);
         piece.Y = piece.StartY = random.Random(options.AreaHeight - h / 2);
         piece.HomeX = item.HomeX;
@@ -50,7 +50,7 @@ TPieces TPieceMaker::MakeNew(const TPieceMakerOptions& options)
         piece.TopEdge = static_cast<uint8_t>(item.TopTemplate + 1);
         piece.RightEdge = static_cast<uint8_t>(item.RightTemplate + 1);
         piece.BottomEdge = static_cast<uint8_t>(item.BottomTemplate + 1);
-        Finish(piece, item.PieceImage, options);
+        Finish(piece, options);
         Report(++p, pieces.Count());
     }
     return pieces;
@@ -88,16 +88,16 @@ TPieces TPieceMaker::Restore(const TJigsawArrayData& records, const TPieceMakerO
         item.BottomTemplate = piece.BottomEdge - 1;
         item.HomeX = piece.HomeX;
         item.HomeY = piece.HomeY;
-        collection_.RenderPiece(collection_.CutPicture(), item.PieceImage, item.TopTemplate, item.RightTemplate,
-                                item.BottomTemplate, item.LeftTemplate, item.HomeX, item.HomeY);
-        Finish(piece, item.PieceImage, options);
+        collection_.RenderPiece(collection_.CutPicture(), item, image_);
+        Finish(piece, options);
         Report(++p, pieces.Count());
     }
     return pieces;
 }
 
-void TPieceMaker::Finish(TPiece& piece, const graphics::TBitmap32& image, const TPieceMakerOptions& options)
+void TPieceMaker::Finish(TPiece& piece, const TPieceMakerOptions& options)
 {
+    const graphics::TBitmap32& image = image_;
     const int w = image.Width(), h = image.Height();
     piece.Width = w;
     piece.Height = h;
@@ -108,7 +108,6 @@ void TPieceMaker::Finish(TPiece& piece, const graphics::TBitmap32& image, const 
     bool needed[4];
     for (int k = 0; k < 4; ++k)
         needed[k] = !options.RotationOff || k == 0 || k == piece.Rotation || k == piece.StartRotation;
-    const auto shadowOf = [&](int k) { return needed[k] && (piece.Joined || k == piece.StartRotation); };
 
     // Drawing the image blended onto a cleared bitmap copies it, so rotation 0 is coded straight
     // from the piece image. A half turn reverses the pixel order, so rotations 2 and 3 are the
@@ -136,23 +135,12 @@ void TPieceMaker::Finish(TPiece& piece, const graphics::TBitmap32& image, const 
             reverse(coder_.EncodedData(), static_cast<size_t>(coder_.EncodedSize()), piece.Images[3]);
     }
 
-    // The 5 x 5 box blur turns with the image: the shadow of a half turn is the shadow of the
-    // image half a turn back, read backwards.
-    for (int k = 0; k < 4; ++k) {
-        if (!shadowOf(k))
-            continue;
-        std::vector<graphics::TColor32>& shadow = piece.Shadows[static_cast<size_t>(k)];
-        shadow.resize(pixels);
-        const std::vector<graphics::TColor32>& opposite = piece.Shadows[static_cast<size_t>(k ^ 2)];
-        if (k >= 2 && !opposite.empty()) {
-            std::reverse_copy(opposite.begin(), opposite.end(), shadow.begin());
-            continue;
-        }
-        const bool turned = k & 1;
-        MakeShadow(turned ? turned_.data() : image.Bits(), shadow.data(), turned ? h : w, turned ? w : h, options.Grey);
-        if (k >= 2)
-            std::reverse(shadow.begin(), shadow.end());
-    }
+    // Shadows are made by the board when a piece is first held: most pieces never are in a
+    // session, and a shadow per piece at the start would cost as much memory as their images.
+    piece.CleanShadows = 0;
+    for (int k = 0; k < 4; ++k)
+        if (needed[k] && (piece.Joined || k == piece.StartRotation))
+            piece.CleanShadows |= static_cast<uint8_t>(1u << k);
     piece.TopExtent = Extent(collection_, piece.TopEdge, true);
     piece.BottomExtent = Extent(collection_, piece.BottomEdge, true);
     piece.RightExtent = Extent(collection_, piece.RightEdge, false);

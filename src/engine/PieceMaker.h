@@ -18,14 +18,13 @@ struct TPieceMakerOptions {
     int AreaHeight = 0;
     // Pieces are never turned: rotation 0 and one image each.
     bool RotationOff = true;
-    // Grey of the shadows.
-    uint8_t Grey = 30;
 };
 
 // Turns a cut into the pieces of a game, exactly as a game does it: a random place (and a
 // random quarter turn when rotation is on) for every piece of a new cut, or the places of a
-// saved game; then the run-length coded image of each rotation, the shadow of the starting
-// rotation (of every rotation for a joined piece) and the knob extents. Random decisions draw
+// saved game; then the run-length coded image of each rotation, which rotations' shadows are
+// blurred from a clean copy (the starting one, every one for a joined piece) and the knob
+// extents. Random decisions draw
 // from the process-wide random source.
 class TPieceMaker {
 public:
@@ -46,12 +45,14 @@ public:
 
 private:
     void CheckRecords(const TJigsawArrayData& records) const;
-    // Images, shadows and extents of a piece from its rotation-0 image.
-    void Finish(TPiece& piece, const graphics::TBitmap32& image, const TPieceMakerOptions& options);
+    // Images and extents of a piece from its rotation-0 image in image_.
+    void Finish(TPiece& piece, const TPieceMakerOptions& options);
     void Report(int done, int total) const;
 
     TPzJigsawPieceCollection& collection_;
     TRLE& coder_;
+    // The rotation-0 image of the piece being made, reused for every piece.
+    graphics::TBitmap32 image_;
     // The image turned a quarter, reused for every piece.
     std::vector<graphics::TColor32> turned_;
 };

@@ -399,11 +399,8 @@ void TPzJigsawPieceCollection::Cut()
                 item.RightTemplate = DrawRandomTemplate(true);
                 items_[i + 1].LeftTemplate = item.RightTemplate;
             }
-            const int y = cellHeight * r - (item.TopTemplate >= 0 ? GetTemplate(item.TopTemplate).TemplateHeight / 2 : 0);
-            RenderPiece(CutPicture(), item.PieceImage, item.TopTemplate, item.RightTemplate, item.BottomTemplate,
-                        item.LeftTemplate, x, y);
             item.HomeX = x;
-            item.HomeY = y;
+            item.HomeY = cellHeight * r - (item.TopTemplate >= 0 ? GetTemplate(item.TopTemplate).TemplateHeight / 2 : 0);
             x += cellWidth + (item.LeftTemplate >= 0 ? GetTemplate(item.LeftTemplate).TemplateWidth / 2 : 0) -
                  (item.RightTemplate >= 0 ? GetTemplate(item.RightTemplate).TemplateWidth / 2 : 0);
         }

@@ -24,12 +24,11 @@ public:
     using rtl::Exception::Exception;
 };
 
-// One cut piece: where its image lies in the cut picture, the image, and the template of each
-// side (-1 for a straight side).
+// One cut piece: where its image lies in the cut picture, and the template of each side (-1
+// for a straight side).
 struct TPzPuzzlePieceItem {
     int32_t HomeX = 0;
     int32_t HomeY = 0;
-    graphics::TBitmap32 PieceImage;
     int32_t TopTemplate = -1;
     int32_t BottomTemplate = -1;
     int32_t RightTemplate = -1;
@@ -110,13 +109,22 @@ public:
     static constexpr int kMinPlayableCell = 40;
     static constexpr double kMaxCutPixels = 12e6;
     void PrepareCutForPieces(int pieces);
-    // Draws a template for every inner edge and renders every piece. Raises ECutError, before
-    // anything changes, when the set has no template of the selected class for an edge.
+    // Draws a template for every inner edge and sets every piece's home. Images are rendered
+    // one piece at a time with RenderPiece: a game keeps only the coded images of its pieces,
+    // and holding every piece's image at once would only raise the peak. Raises ECutError,
+    // before anything changes, when the set has no template of the selected class for an edge.
     void Cut();
     // Renders one piece of source whose home position is (x, y); a side index of -1 is a
     // straight side. Needs a selected size class.
     void RenderPiece(const graphics::TBitmap32& source, graphics::TBitmap32& target, int top, int right,
                      int bottom, int left, int x, int y) const;
+    // Renders the piece of an item, at its home and with its templates.
+    void RenderPiece(const graphics::TBitmap32& source, const TPzPuzzlePieceItem& item,
+                     graphics::TBitmap32& target) const
+    {
+        RenderPiece(source, target, item.TopTemplate, item.RightTemplate, item.BottomTemplate, item.LeftTemplate,
+                    item.HomeX, item.HomeY);
+    }
     // Draws the side's image of a template at (x, y) of target.
     void DrawTemplate(graphics::TBitmap32& target, int templateIndex, int x, int y, TPieceSide side) const;
 

@@ -22,6 +22,10 @@ public:
     std::array<std::vector<uint8_t>, 4> Images;
     // Shadow pixels of each rotation (PixelCount values); empty until first needed.
     std::array<std::vector<graphics::TColor32>, 4> Shadows;
+    // Rotations (bit k for rotation k) whose shadow is blurred from a clean copy of the image
+    // when first needed: the start rotation, and every rotation of a piece joined when it was
+    // made. The others are blurred in place, which drags them a little to the bottom right.
+    uint8_t CleanShadows = 0;
     int32_t PixelCount = 0;
     // Knob extents: the size across the edge of each side's template, 0 for a straight side.
     uint8_t TopExtent = 0;

@@ -12,6 +12,7 @@ namespace graphics {
 
 #if defined(JIGSAW_BLEND_AVX2)
 int BlendRowAvx2(TColor32* dst, const TColor32* src, int n, uint32_t masterAlpha);
+int BlendOverRowAvx2(TColor32* dst, const TColor32* src, const TColor32* below, int n);
 int BlendColorRowAvx2(TColor32* dst, int n, TColor32 color, uint32_t weight);
 #endif
 
@@ -46,6 +47,11 @@ int BlendRowSse2(TColor32* dst, const TColor32* src, int n, uint32_t masterAlpha
     return BlendRowKernel<Sse2>(dst, src, n, masterAlpha);
 }
 
+int BlendOverRowSse2(TColor32* dst, const TColor32* src, const TColor32* below, int n)
+{
+    return BlendOverKernel<Sse2>(dst, src, below, n);
+}
+
 int BlendColorRowSse2(TColor32* dst, int n, TColor32 color, uint32_t weight)
 {
     return BlendColorKernel<Sse2>(dst, n, color, weight);
@@ -57,10 +63,10 @@ std::vector<TBlendKernels> DetectKernels()
     std::vector<TBlendKernels> kernels;
 #if defined(JIGSAW_BLEND_AVX2)
     if (__builtin_cpu_supports("avx2"))
-        kernels.push_back({"AVX2", BlendRowAvx2, BlendColorRowAvx2});
+        kernels.push_back({"AVX2", BlendRowAvx2, BlendOverRowAvx2, BlendColorRowAvx2});
 #endif
 #if defined(__SSE2__)
-    kernels.push_back({"SSE2", BlendRowSse2, BlendColorRowSse2});
+    kernels.push_back({"SSE2", BlendRowSse2, BlendOverRowSse2, BlendColorRowSse2});
 #endif
     return kernels;
 }
@@ -85,14 +91,31 @@ void BlendRow(TColor32* dst, const TColor32* src, int n, uint32_t masterAlpha)
     // Each kernel, widest first, takes the whole registers of what is left: a short row of a
     // small piece still blends mostly in registers.
     int i = 0;
-    for (const TBlendKernels& kernels : AvailableBlendKernels())
+    for (const TBlendKernels& kernels : AvailableBlendKernels()) {
+        if (i == n)
+            return;
         i += kernels.Row(dst + i, src + i, n - i, masterAlpha);
+    }
     for (; i < n; ++i) {
         const uint32_t weight = BlendWeight(src[i], masterAlpha);
         if (weight == 255)
             dst[i] = src[i];
         else if (weight != 0)
             dst[i] = BlendPixel(src[i], dst[i], weight);
+    }
+}
+
+void BlendOverRow(TColor32* dst, const TColor32* src, const TColor32* below, int n)
+{
+    int i = 0;
+    for (const TBlendKernels& kernels : AvailableBlendKernels()) {
+        if (i == n)
+            return;
+        i += kernels.Over(dst + i, src + i, below + i, n - i);
+    }
+    for (; i < n; ++i) {
+        const uint32_t weight = AlphaOf(src[i]);
+        dst[i] = weight == 255 ? src[i] : weight == 0 ? below[i] : BlendPixel(src[i], below[i], weight);
     }
 }
 

@@ -37,6 +37,9 @@ constexpr uint32_t BlendWeight(TColor32 src, uint32_t masterAlpha)
 
 // dst[i] := BlendPixel(src[i], dst[i], BlendWeight(src[i], masterAlpha)) for n pixels.
 void BlendRow(TColor32* dst, const TColor32* src, int n, uint32_t masterAlpha);
+// dst[i] := below[i] with src[i] blended over it as BlendRow does (master alpha 255), for n
+// pixels; dst may be below.
+void BlendOverRow(TColor32* dst, const TColor32* src, const TColor32* below, int n);
 // dst[i] := BlendPixel(color, dst[i], weight) for n pixels.
 void BlendColorRow(TColor32* dst, int n, TColor32 color, uint32_t weight);
 

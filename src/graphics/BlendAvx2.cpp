@@ -38,6 +38,11 @@ int BlendRowAvx2(TColor32* dst, const TColor32* src, int n, uint32_t masterAlpha
     return BlendRowKernel<Avx2>(dst, src, n, masterAlpha);
 }
 
+int BlendOverRowAvx2(TColor32* dst, const TColor32* src, const TColor32* below, int n)
+{
+    return BlendOverKernel<Avx2>(dst, src, below, n);
+}
+
 int BlendColorRowAvx2(TColor32* dst, int n, TColor32 color, uint32_t weight)
 {
     return BlendColorKernel<Avx2>(dst, n, color, weight);

@@ -61,6 +61,28 @@ inline int BlendRowKernel(TColor32* dst, const TColor32* src, int n, uint32_t ma
     return i;
 }
 
+// dst := src blended over below (each pixel by its alpha), for whole registers of pixels;
+// returns how many pixels it did. One pass instead of copying below into dst and blending src
+// over it.
+template <class V>
+inline int BlendOverKernel(TColor32* dst, const TColor32* src, const TColor32* below, int n)
+{
+    using Reg = typename V::Reg;
+    const Reg opaque = V::Set32(0x00FF00FF);
+    int i = 0;
+    for (; i + V::kPixels <= n; i += V::kPixels) {
+        const Reg s = V::Load(src + i);
+        const Reg weight = V::AlphaToBothLanes(V::template Srli16<8>(s));
+        if (V::AllEqual32(weight, opaque))
+            V::Store(dst + i, s);
+        else if (V::AllEqual32(weight, V::Set32(0)))
+            V::Store(dst + i, V::Load(below + i));
+        else
+            V::Store(dst + i, BlendPixels<V>(s, V::Load(below + i), weight));
+    }
+    return i;
+}
+
 // Blends one colour with a fixed weight over whole registers of dst; returns how many pixels
 // it did.
 template <class V>

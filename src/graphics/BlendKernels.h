@@ -13,6 +13,7 @@ namespace graphics {
 struct TBlendKernels {
     const char* Name;
     int (*Row)(TColor32* dst, const TColor32* src, int n, uint32_t masterAlpha);
+    int (*Over)(TColor32* dst, const TColor32* src, const TColor32* below, int n);
     int (*Color)(TColor32* dst, int n, TColor32 color, uint32_t weight);
 };
 

@@ -111,8 +111,14 @@ const std::vector<graphics::TColor32>* TBoardPainter::ShadowOf(const TScene& sce
         // Made once per piece and rotation, when first needed, and kept.
         if (!DecodeImage(p, p.Rotation))
             return nullptr;
-        shadow.assign(spriteScratch_.Bits(), spriteScratch_.Bits() + count);
-        engine::MakeShadowInPlace(shadow.data(), w, h, static_cast<uint8_t>(scene.ShadowLevel * 5 + 30));
+        const auto grey = static_cast<uint8_t>(scene.ShadowLevel * 5 + 30);
+        if (p.CleanShadows & (1u << p.Rotation)) {
+            shadow.resize(count);
+            engine::MakeShadow(spriteScratch_.Bits(), shadow.data(), w, h, grey);
+        } else {
+            shadow.assign(spriteScratch_.Bits(), spriteScratch_.Bits() + count);
+            engine::MakeShadowInPlace(shadow.data(), w, h, grey);
+        }
     }
     return &shadow;
 }

@@ -78,15 +78,25 @@ void THeldComposite::Paint(graphics::TBitmap32& target, const TRect& clip, const
     const TRect moved = area_.Offset(dx, dy);
     const int from = std::max(moved.Left, paint.Left), to = std::min(moved.Right, paint.Right);
     const size_t areaWidth = static_cast<size_t>(area_.Width());
+    // The layer's pixels of target columns [left, right) of a row.
+    const auto copyBelow = [&](TColor32* out, const TColor32* below, int left, int right) {
+        if (left < right)
+            std::memcpy(out + left, below + (left - layerArea.Left), static_cast<size_t>(right - left) * sizeof(TColor32));
+    };
     for (int y = paint.Top; y < paint.Bottom; ++y) {
-        // What lies below, then the finished and once-blended pixels, then further blends.
+        // What lies below with the finished and once-blended pixels over it in one pass, then
+        // further blends.
         TColor32* out = target.ScanLine(y);
-        std::memcpy(out + paint.Left, layer.ScanLine(y - layerArea.Top) + (paint.Left - layerArea.Left),
-                    static_cast<size_t>(paint.Width()) * sizeof(TColor32));
-        if (y < moved.Top || y >= moved.Bottom || from >= to)
+        const TColor32* below = layer.ScanLine(y - layerArea.Top);
+        if (y < moved.Top || y >= moved.Bottom || from >= to) {
+            copyBelow(out, below, paint.Left, paint.Right);
             continue;
+        }
+        copyBelow(out, below, paint.Left, from);
+        copyBelow(out, below, to, paint.Right);
         const size_t ay = static_cast<size_t>(y - moved.Top), row = ay * areaWidth;
-        graphics::BlendRow(out + from, pixels_.data() + row + static_cast<size_t>(from - moved.Left), to - from, 255);
+        graphics::BlendOverRow(out + from, pixels_.data() + row + static_cast<size_t>(from - moved.Left),
+                               below + (from - layerArea.Left), to - from);
         for (uint32_t b = rowBlends_[ay]; b < rowBlends_[ay + 1]; ++b) {
             const TBlend& blend = blends_[b];
             const int x = moved.Left + static_cast<int>(blend.at - row);

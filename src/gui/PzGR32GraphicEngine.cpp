@@ -113,8 +113,9 @@ void TPzGR32GraphicEngine::SetSize(int width, int height)
     const TBitmap32& current = surface.Buffer();
     if (width == current.Width() && height == current.Height() && width == surface.Width() && height == surface.Height())
         return;
+    // Nothing draws into the scratch bitmap's pixels: a new size leaves it transparent, and
+    // clearing it would only make a whole screen of memory resident.
     ScratchBitmap().SetSize(width, height);
-    ScratchBitmap().Clear(graphics::clTransparent32);
     TBitmap32& buffer = surface.Buffer();
     buffer.SetSize(width, height);
     buffer.SetDrawMode(graphics::TDrawMode::Blend);

@@ -62,7 +62,12 @@ void TPzGUIForm::Initialize()
     closeButton_->SetSize(19, 19);
     closeButton_->SetCaption("");
     closeButton_->SetPosition({173, 4});
-    closeButton_->OnClick = [this](TPzGUIControl*) { Close(); };
+    closeButton_->OnClick = [this](TPzGUIControl*) {
+        if (OnDismiss)
+            OnDismiss();
+        else
+            Close();
+    };
     SetSize(300, 210);
     SetPosition({0, 0});
 }
@@ -115,7 +120,11 @@ void TPzGUIForm::MouseLeave()
 void TPzGUIForm::KeyEvent(uint16_t key, uint8_t kind, uint8_t shift)
 {
     TPzGUIControl::KeyEvent(key, kind, shift);
-    if (key == kEscape && kind == kkDown)
+    if (key != kEscape || kind != kkDown)
+        return;
+    if (OnDismiss)
+        OnDismiss();
+    else
         SendCommand(kCommandApplication, kCloseMainWindow, 0);
 }
 

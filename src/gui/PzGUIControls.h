@@ -41,6 +41,10 @@ public:
     void Show();
     void Close() { SetVisible(false); }
 
+    // When set, the close button and Escape call this instead of hiding the form and asking the
+    // main window to close: a question answers them as its own "no".
+    std::function<void()> OnDismiss;
+
 private:
     graphics::TPoint dragStart_;
     bool dragging_ = false;

@@ -76,6 +76,7 @@ void TPzCustomJigsawBoard::SetPieces(engine::TPieces pieces, int columns, int ro
             TPiece& s = pieces.At(r, c);
             TPiece& d = grid.At(r, c);
             static_cast<engine::TJigsawPieceData&>(d) = s;
+            d.CleanShadows = s.CleanShadows;
             d.TopExtent = s.TopExtent;
             d.RightExtent = s.RightExtent;
             d.BottomExtent = s.BottomExtent;

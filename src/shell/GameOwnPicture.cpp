@@ -44,7 +44,7 @@ std::unique_ptr<TGameSession::TOwnPicture> TGameSession::ReadOwnPicture(const TO
 void TGameSession::PlayOwnPicture(const TOwnPictureChoice& choice)
 {
     ownPicture_ = ReadOwnPicture(choice);
-    StartOwnPicture();
+    StartPicture(kOwnPicture);
 }
 
 void TGameSession::ChooseOwnPicture(const QString& file)
@@ -76,7 +76,7 @@ void TGameSession::ChooseOwnPicture(const QString& file)
         own->key = OwnPictureKey(own->choice);
         ownPicture_ = std::move(own);
     }
-    StartOwnPicture();
+    StartPicture(kOwnPicture);
 }
 
 void TGameSession::PlayPictureOfYourOwn()
@@ -91,20 +91,6 @@ void TGameSession::PlayPictureOfYourOwn()
         context_.dialogs.SetCloseHtmlAfterCommand(false);
     else
         ChooseOwnPicture(file);
-}
-
-void TGameSession::StartOwnPicture()
-{
-    playerName_.clear();
-    Apply(TGameEvent::Choose);
-    context_.application.Reset();
-    context_.window.hide();
-    currentPictureIndex_ = kOwnPicture;
-    if (!StartGame(nullptr, kOwnPicture))
-        return;
-    context_.dialogs.HideHtmlPage();
-    context_.window.show();
-    BeginPlay();
 }
 
 } // namespace shell

@@ -258,7 +258,7 @@ void TGameSession::StartNewGame()
         return;
     // Without pictures of its own the player plays the player's picture again.
     if (puzzlePictures_.empty() && ownPicture_) {
-        StartOwnPicture();
+        StartPicture(kOwnPicture);
         return;
     }
     // A project without puzzle pictures (or a file that held no project) can start no game;
@@ -387,6 +387,11 @@ void TGameSession::PlayPictureNumber(int n)
         return;
     }
     sequencePosition_ = n;
+    StartPicture(index);
+}
+
+void TGameSession::StartPicture(int index)
+{
     playerName_.clear();
     Apply(TGameEvent::Choose);
     context_.application.Reset();
@@ -395,6 +400,7 @@ void TGameSession::PlayPictureNumber(int n)
     if (!StartGame(nullptr, index))
         return;
     context_.dialogs.HideHtmlPage();
+    // A page that asked for the game closes once its command is done, even after an earlier refusal.
     context_.dialogs.SetCloseHtmlAfterCommand(true);
     context_.window.show();
     BeginPlay();

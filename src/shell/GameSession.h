@@ -140,8 +140,8 @@ private:
     // Back to the board once nothing lies over it: the window active, the board focused.
     void ReturnFocus();
     void ShowProgressNow();
-    // Starts the own picture loaded last, anew or continued.
-    void StartOwnPicture();
+    // Starts the picture at this index of the project (or the own picture loaded last), anew or continued.
+    void StartPicture(int index);
     struct TOwnPicture;
     // Decodes the chosen picture, or the copy kept with its game when the file is gone.
     std::unique_ptr<TOwnPicture> ReadOwnPicture(const TOwnPictureChoice& choice) const;

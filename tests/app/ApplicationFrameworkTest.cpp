@@ -284,3 +284,37 @@ TEST(ApplicationFramework, TheMessageBoxIsDrawnWhenShownAndWipedWhenClosed)
 }
 
 } // namespace
+
+namespace {
+
+// Escape and the box's close button answer the question as Cancel: the box goes, the game hears
+// it closed, its OK action stays uncalled and the main window is not asked to close.
+TEST(ApplicationFramework, EscapeAndTheCloseButtonCancelTheMessageBox)
+{
+    for (const bool byEscape : {true, false}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "close button");
+        gui::CurrentGraphicEngineScope engine;
+        engine.Engine().CreateSurface(nullptr);
+        engine.Engine().SetSize(400, 300);
+        TestApplication app;
+        app.SetClientArea(engine.Engine().PaintBox());
+        std::vector<bool> shown;
+        app.OnMessageBoxShown = [&](bool now) { shown.push_back(now); };
+        bool confirmed = false;
+        app.ShowMessageBox("Confirm", "Quit?", [&](int) { confirmed = true; });
+        gui::TPzGUIForm* box = app.MessageBox();
+        ASSERT_NE(box, nullptr);
+        app.commands.clear();
+        if (byEscape)
+            box->KeyEvent(27, gui::kkDown, 0);
+        else
+            box->CloseButton()->MouseEvent({2, 2}, gui::mkDown, 0, 0);
+        EXPECT_FALSE(box->Visible());
+        EXPECT_FALSE(confirmed);
+        EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+        for (const auto& [command, p, q] : app.commands)
+            EXPECT_FALSE(command == gui::kCommandApplication && p == gui::kCloseMainWindow);
+    }
+}
+
+} // namespace

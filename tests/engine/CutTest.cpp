@@ -30,8 +30,9 @@ void ExpectPiecesTileThePicture(const TPzJigsawPieceCollection& c)
 {
     const TBitmap32& cut = c.CutPicture();
     std::vector<int> owners(static_cast<size_t>(cut.Width()) * cut.Height(), 0);
-    for (const TPzPuzzlePieceItem& item : c.PieceItems()) {
-        const TBitmap32& image = item.PieceImage;
+    for (int i = 0; i < static_cast<int>(c.PieceItems().size()); ++i) {
+        const TPzPuzzlePieceItem& item = c.GetPieceItem(i);
+        const TBitmap32 image = enginetest::PieceImage(c, i);
         for (int y = 0; y < image.Height(); ++y)
             for (int x = 0; x < image.Width(); ++x) {
                 const int px = item.HomeX + x, py = item.HomeY + y;
@@ -279,7 +280,7 @@ TEST(Cut, EdgesShareTemplatesOfTheRightKindAndClass)
             const int left = item.LeftTemplate < 0 ? 0 : c.GetTemplate(item.LeftTemplate).TemplateWidth / 2;
             const int right = item.RightTemplate < 0 ? 0 : c.GetTemplate(item.RightTemplate).TemplateWidth / 2;
             EXPECT_EQ(item.HomeX, k * cell - left);
-            EXPECT_EQ(item.PieceImage.Width(), cell + left + right);
+            EXPECT_EQ(enginetest::PieceImage(c, r * cols + k).Width(), cell + left + right);
         }
 }
 
@@ -379,8 +380,9 @@ TEST(Cut, PlainEdgesDrawLinesInTheEdgeColourAndNoShading)
     c.EdgeColor = 0x0000FF; // red, as the platform stores colours (blue, green, red)
     c.Cut();
     int red = 0;
-    for (const TPzPuzzlePieceItem& item : c.PieceItems()) {
-        const TBitmap32& image = item.PieceImage;
+    for (int i = 0; i < static_cast<int>(c.PieceItems().size()); ++i) {
+        const TPzPuzzlePieceItem& item = c.GetPieceItem(i);
+        const TBitmap32 image = enginetest::PieceImage(c, i);
         for (int y = 0; y < image.Height(); ++y)
             for (int x = 0; x < image.Width(); ++x) {
                 const graphics::TColor32 p = image.Pixel(x, y);

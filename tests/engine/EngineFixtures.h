@@ -38,4 +38,12 @@ inline void Prepare(engine::TPzJigsawPieceCollection& collection, const std::vec
     collection.PrepareCut();
 }
 
+// The image of one piece of the cut.
+inline graphics::TBitmap32 PieceImage(const engine::TPzJigsawPieceCollection& collection, int index)
+{
+    graphics::TBitmap32 image;
+    collection.RenderPiece(collection.CutPicture(), collection.GetPieceItem(index), image);
+    return image;
+}
+
 } // namespace enginetest

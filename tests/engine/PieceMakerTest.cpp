@@ -2,7 +2,6 @@
 
 #include "engine/PieceMaker.h"
 #include "engine/RLE.h"
-#include "engine/Shadow.h"
 #include "services/PzFunc.h"
 
 #include <gtest/gtest.h>
@@ -46,24 +45,27 @@ protected:
 
 } // namespace
 
-TEST_F(PieceMakerTest, WithoutRotationEachPieceHasOneImageAndItsShadow)
+TEST_F(PieceMakerTest, WithoutRotationEachPieceHasOneImageAndOwesOneCleanShadow)
 {
     const TPieces pieces = Make();
     ASSERT_EQ(pieces.Rows(), collection.RowCount());
     ASSERT_EQ(pieces.Columns(), collection.ColumnCount());
     int p = 0;
     for (const TPiece& piece : pieces) {
+        const TBitmap32 image = enginetest::PieceImage(collection, p);
         const TPzPuzzlePieceItem& item = collection.GetPieceItem(p++);
         EXPECT_EQ(piece.Rotation, 0);
         EXPECT_EQ(piece.StartRotation, 0);
         EXPECT_FALSE(piece.Joined);
         EXPECT_GT(piece.ImageSizes(0), 0);
-        for (int k = 1; k < 4; ++k) {
+        for (int k = 1; k < 4; ++k)
             EXPECT_EQ(piece.ImageSizes(k), 0);
-            EXPECT_TRUE(piece.Shadows[static_cast<size_t>(k)].empty());
-        }
-        EXPECT_EQ(piece.Width, item.PieceImage.Width());
-        EXPECT_EQ(piece.Height, item.PieceImage.Height());
+        // Shadows come when a piece is first held; only the start rotation's is clean.
+        for (const auto& shadow : piece.Shadows)
+            EXPECT_TRUE(shadow.empty());
+        EXPECT_EQ(piece.CleanShadows, 1);
+        EXPECT_EQ(piece.Width, image.Width());
+        EXPECT_EQ(piece.Height, image.Height());
         EXPECT_EQ(piece.PixelCount, piece.Width * piece.Height);
         EXPECT_EQ(piece.HomeX, item.HomeX);
         EXPECT_EQ(piece.TopEdge, item.TopTemplate + 1);
@@ -74,36 +76,26 @@ TEST_F(PieceMakerTest, WithoutRotationEachPieceHasOneImageAndItsShadow)
         EXPECT_LT(piece.X, options.AreaWidth - piece.Width / 2);
         EXPECT_LT(piece.Y, options.AreaHeight - piece.Height / 2);
         EXPECT_EQ(piece.StartX, piece.X);
-        EXPECT_TRUE(Decode(piece, 0) == item.PieceImage);
-        std::vector<graphics::TColor32> shadow(static_cast<size_t>(piece.PixelCount));
-        MakeShadow(item.PieceImage.Bits(), shadow.data(), piece.Width, piece.Height, 30);
-        EXPECT_EQ(piece.Shadows[0], shadow);
+        EXPECT_TRUE(Decode(piece, 0) == image);
     }
 }
 
-TEST_F(PieceMakerTest, WithRotationEveryQuarterTurnIsCodedAndOnlyTheStartOneShadowed)
+TEST_F(PieceMakerTest, WithRotationEveryQuarterTurnIsCodedAndOnlyTheStartOneOwesACleanShadow)
 {
     options.RotationOff = false;
-    options.Grey = 80;
     const TPieces pieces = Make();
     std::set<int> rotations;
     int p = 0;
     for (const TPiece& piece : pieces) {
-        const TPzPuzzlePieceItem& item = collection.GetPieceItem(p++);
+        const TBitmap32 image = enginetest::PieceImage(collection, p++);
         rotations.insert(piece.Rotation);
         EXPECT_EQ(piece.Rotation, piece.StartRotation);
         for (int k = 0; k < 4; ++k) {
             TBitmap32 turned;
-            item.PieceImage.RotateQuarterTurnsTo(turned, k);
+            image.RotateQuarterTurnsTo(turned, k);
             EXPECT_TRUE(Decode(piece, k) == turned) << "rotation " << k;
-            EXPECT_EQ(piece.Shadows[static_cast<size_t>(k)].empty(), k != piece.StartRotation);
         }
-        TBitmap32 start;
-        item.PieceImage.RotateQuarterTurnsTo(start, piece.StartRotation);
-        std::vector<graphics::TColor32> shadow(static_cast<size_t>(piece.PixelCount));
-        MakeShadow(start.Bits(), shadow.data(), start.Width(), start.Height(), 80);
-        EXPECT_EQ(piece.Shadows[piece.StartRotation], shadow);
-        EXPECT_EQ(shadow[0] & 0xFFFFFF, 0x505050u);
+        EXPECT_EQ(piece.CleanShadows, 1 << piece.StartRotation);
     }
     EXPECT_EQ(rotations.size(), 4u);
 }
@@ -147,15 +139,9 @@ TEST_F(PieceMakerTest, RestoringASavedGameGivesTheSamePieces)
             EXPECT_EQ(a.TopExtent, b.TopExtent);
             EXPECT_EQ(a.RightExtent, b.RightExtent);
         }
-    // A joined piece gets the shadows of every rotation.
-    const TPiece& joined = restored.At(0, 1);
-    for (int k = 0; k < 4; ++k) {
-        TBitmap32 turned;
-        collection.GetPieceItem(1).PieceImage.RotateQuarterTurnsTo(turned, k);
-        std::vector<graphics::TColor32> shadow(static_cast<size_t>(joined.PixelCount));
-        MakeShadow(turned.Bits(), shadow.data(), turned.Width(), turned.Height(), options.Grey);
-        EXPECT_EQ(joined.Shadows[static_cast<size_t>(k)], shadow) << "rotation " << k;
-    }
+    // A joined piece owes clean shadows of every rotation.
+    EXPECT_EQ(restored.At(0, 1).CleanShadows, 0xF);
+    EXPECT_EQ(restored.At(1, 0).CleanShadows, 1 << restored.At(1, 0).StartRotation);
 }
 
 TEST_F(PieceMakerTest, RecordsThatDoNotFitTheCutAreRefused)

@@ -43,7 +43,7 @@ TEST(SpriteCreator, RefusesWithoutTemplatesOrArea)
     EXPECT_TRUE(creator.Prepared());
 }
 
-TEST(SpriteCreator, MakesTheGamesPiecesWithGreyShadows)
+TEST(SpriteCreator, MakesTheGamesPieces)
 {
     TJigsawSpriteCreator creator(enginetest::Picture(200, 160));
     creator.SetTemplates(enginetest::Templates({{40, 40}}));
@@ -59,7 +59,7 @@ TEST(SpriteCreator, MakesTheGamesPiecesWithGreyShadows)
     EXPECT_EQ(creator.RowCount(), creator.Collection().RowCount());
     for (const TPiece& piece : pieces) {
         EXPECT_GT(piece.ImageSizes(piece.Rotation), 0);
-        EXPECT_EQ(piece.Shadows[piece.StartRotation][0] & 0xFFFFFF, 0x1E1E1Eu);
+        EXPECT_EQ(piece.CleanShadows, 1 << piece.StartRotation);
         EXPECT_LT(piece.X, 600 - piece.Width / 2);
     }
 }

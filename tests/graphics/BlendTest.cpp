@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -43,7 +44,7 @@ TEST(Blend, PixelMatchesTheDefinitionForEveryWeight)
 TEST(Blend, EveryVectorKernelAndTheRowsMatchThePixelBlend)
 {
     rtl::TRandom random(7);
-    // Each kernel alone (it leaves the pixels after its last whole register), then BlendRow.
+    // Each kernel alone (it leaves the pixels it did not do), then BlendRow.
     std::vector<const TBlendKernels*> kernels{nullptr};
     for (const TBlendKernels& k : AvailableBlendKernels())
         kernels.push_back(&k);
@@ -61,10 +62,23 @@ TEST(Blend, EveryVectorKernelAndTheRowsMatchThePixelBlend)
                     const uint32_t w = BlendWeight(src[i], master);
                     expected[i] = w == 0 ? dst[i] : w == 255 ? src[i] : BlendPixel(src[i], dst[i], w);
                 }
+                const std::vector<TColor32> below = dst;
                 const int done = kernel ? kernel->Row(dst.data(), src.data(), n, master) : (BlendRow(dst.data(), src.data(), n, master), n);
                 ASSERT_EQ(std::vector<TColor32>(dst.begin(), dst.begin() + done),
                           std::vector<TColor32>(expected.begin(), expected.begin() + done))
                     << name << " master " << master << " n " << n;
+                if (master != 255)
+                    continue;
+                // The same blend over a separate background, into a third buffer whose other
+                // pixels stay as they were.
+                std::vector<TColor32> out(n + 1, 0x12345678);
+                const int over = kernel ? kernel->Over(out.data(), src.data(), below.data(), n)
+                                        : (BlendOverRow(out.data(), src.data(), below.data(), n), n);
+                ASSERT_EQ(std::vector<TColor32>(out.begin(), out.begin() + over),
+                          std::vector<TColor32>(expected.begin(), expected.begin() + over))
+                    << name << " over, n " << n;
+                ASSERT_TRUE(std::all_of(out.begin() + over, out.end(), [](TColor32 c) { return c == 0x12345678; }))
+                    << name << " wrote past what it did, n " << n;
             }
         }
         std::vector<TColor32> dst(9, 0xFF102030);

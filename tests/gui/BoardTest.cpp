@@ -1,6 +1,7 @@
 // The puzzle board driven as the player drives it: mouse and key events into the workspace root.
 #include "BoardPieces.h"
 
+#include "engine/Shadow.h"
 #include "graphics/Blend.h"
 #include "gui/PzCommandSink.h"
 #include "gui/PzGR32GraphicEngine.h"
@@ -635,6 +636,28 @@ TEST_F(BoardTest, HeldPieceCastsItsShadowAndSelectedPiecesShowHalfTransparent)
     EXPECT_EQ(board_->Pieces().At(0, 0).Shadows[0].size(), 40u * 30u); // made once and kept
     Mouse(130, 135, mkUp);
     EXPECT_EQ(SurfacePixel(152, 140), kBackground);
+}
+
+TEST_F(BoardTest, AShadowOwedCleanIsBlurredFromACopyAndAnyOtherInPlace)
+{
+    const TGridSpec g{.Columns = 1, .Rows = 1, .CellWidth = 40, .CellHeight = 30};
+    for (const bool clean : {false, true}) {
+        TPieces pieces = boardtest::MakePieces(g);
+        Place(pieces.At(0, 0), 100, 100);
+        pieces.At(0, 0).CleanShadows = clean ? 1 : 0;
+        const graphics::TBitmap32 image = boardtest::PieceImage(pieces.At(0, 0), g);
+        std::vector<TColor32> expected(image.Bits(), image.Bits() + 40 * 30);
+        if (clean)
+            engine::MakeShadow(image.Bits(), expected.data(), 40, 30, 40);
+        else
+            engine::MakeShadowInPlace(expected.data(), 40, 30, 40);
+        MakeBoard(pieces, g).ShadowLevel = 2;
+        Repaint();
+        Mouse(120, 115, mkDown);
+        EXPECT_EQ(board_->Pieces().At(0, 0).Shadows[0], expected) << "clean " << clean;
+        Mouse(120, 115, mkUp);
+        board_->Free();
+    }
 }
 
 TEST_F(BoardTest, AtHalfZoomPiecesAreHitDrawnDraggedAndSnappedInTablePixels)

@@ -4,6 +4,7 @@
 
 #include "engine/JigsawFile.h"
 #include "engine/RLE.h"
+#include "engine/Shadow.h"
 #include "graphics/Bitmap32.h"
 
 #include <QCoreApplication>
@@ -86,6 +87,8 @@ TBitmap32 DecodeImage(const TPiece& piece, int rotation)
 }
 
 constexpr graphics::TColor32 kBackground = 0xFF6F7F8F;
+// The shadow grey of a game without a shade level.
+constexpr uint8_t kShadowGrey = 30;
 
 // Every piece at its current rotation, spread over a grid with room around it, its shadow
 // drawn under it a few pixels down and right as the board does for a held piece.
@@ -99,14 +102,14 @@ TBitmap32 Sheet(const TPieces& pieces)
     sheet.Clear(kBackground);
     for (const TPiece& p : pieces) {
         const int x = gap + p.Col * pitch, y = gap + p.Row * pitch;
-        const std::vector<graphics::TColor32>& shadow = p.Shadows[p.Rotation];
-        if (!shadow.empty()) {
-            TBitmap32 s(p.RotatedWidth(p.Rotation), p.RotatedHeight(p.Rotation));
-            std::copy(shadow.begin(), shadow.end(), s.Bits());
-            s.SetDrawMode(graphics::TDrawMode::Blend);
-            sheet.Draw(x + offset, y + offset, s);
+        const TBitmap32 image = DecodeImage(p, p.Rotation);
+        if (p.CleanShadows & (1u << p.Rotation)) {
+            TBitmap32 shadow(image.Width(), image.Height());
+            engine::MakeShadow(image.Bits(), shadow.Bits(), image.Width(), image.Height(), kShadowGrey);
+            shadow.SetDrawMode(graphics::TDrawMode::Blend);
+            sheet.Draw(x + offset, y + offset, shadow);
         }
-        sheet.Draw(x, y, DecodeImage(p, p.Rotation));
+        sheet.Draw(x, y, image);
     }
     return sheet;
 }
