@@ -150,7 +150,7 @@ void BM_DragStep(benchmark::State& state)
     // Take the top piece by its centre; every step moves it one pixel and repaints.
     const graphics::TPoint at = PressTopPiece(scene);
     const engine::TZPosEntry top = scene.Board().ZPos().front();
-    if (!scene.Board().Pieces().At(top.Row, top.Col).Picked)
+    if (!scene.Board().Model().IsHeld(scene.Board().Pieces().At(top.Row, top.Col)))
         state.SkipWithError("the top piece was not picked up");
     DragSteps(state, scene, at);
 }

@@ -11,6 +11,9 @@ using graphics::TRect;
 void TBoardModel::SetPieces(TPieces pieces)
 {
     pieces_ = std::move(pieces);
+    held_.Clear();
+    selected_.Clear();
+    moving_.Clear();
     visited_.assign(static_cast<size_t>(pieces_.Count()), 0);
     stamp_ = 0;
     PiecesChanged();
@@ -124,7 +127,7 @@ std::optional<TPoint> TBoardModel::FindSnap(TPiece& p)
                              p.Col + 1 < Columns() ? &At(p.Col + 1, p.Row) : nullptr,
                              p.Row + 1 < Rows() ? &At(p.Col, p.Row + 1) : nullptr};
     for (TPiece* n : candidates) {
-        if (!n || n->Rotation != p.Rotation || n->AutoMoving || n->Picked)
+        if (!n || n->Rotation != p.Rotation || IsMoving(*n) || IsHeld(*n))
             continue;
         const TPoint at = PlaceNextTo(p, *n);
         if (std::abs(p.X - at.X) <= Magnet && std::abs(p.Y - at.Y) <= Magnet) {
@@ -137,10 +140,9 @@ std::optional<TPoint> TBoardModel::FindSnap(TPiece& p)
 
 void TBoardModel::Settle()
 {
-    for (TPiece& p : pieces_) {
-        p.Mark = p.Picked ? 1 : 0;
-        p.Picked = false; // others may snap to held pieces meanwhile
-    }
+    // Others may snap to held pieces meanwhile.
+    TPieceSet held;
+    std::swap(held, held_);
     // Groups already brought inside during this pass (a group's extent does not change until
     // something moves and the pass starts again).
     std::vector<uint8_t> inside(static_cast<size_t>(pieces_.Count()), 0);
@@ -176,11 +178,7 @@ void TBoardModel::Settle()
             i = static_cast<size_t>(-1); // again from the top
         }
     }
-    for (TPiece& p : pieces_) {
-        if (p.Mark)
-            p.Picked = true;
-        p.Mark = 0;
-    }
+    held_ = std::move(held);
 }
 
 void TBoardModel::KeepGroupInside(TPiece& p)

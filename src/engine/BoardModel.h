@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/PieceIndex.h"
+#include "engine/PieceSet.h"
 #include "engine/PzJigsawTypes.h"
 #include "graphics/Geometry.h"
 
@@ -29,6 +30,9 @@ public:
     int Rows() const { return pieces_.Rows(); }
     TPiece& At(int col, int row) { return pieces_.At(row, col); }
     const TPiece& At(int col, int row) const { return pieces_.At(row, col); }
+    // The piece of a row-major index, as the sets hold them.
+    TPiece& AtIndex(size_t i) { return pieces_.begin()[static_cast<std::ptrdiff_t>(i)]; }
+    const TPiece& AtIndex(size_t i) const { return pieces_.begin()[static_cast<std::ptrdiff_t>(i)]; }
     size_t IndexOf(const TPiece& p) const { return static_cast<size_t>(p.Row) * static_cast<size_t>(Columns()) + p.Col; }
 
     // The cut's cell size and the snapping tolerance.
@@ -46,6 +50,18 @@ public:
     // Column by column, so (0, 0) starts on top and the last row of the last column at the bottom.
     void BuildStackingOrder();
     void BringToFront(const TPiece& p);
+
+    // ---- the pieces the player holds (they follow the pointer) and has selected
+    TPieceSet& Held() { return held_; }
+    const TPieceSet& Held() const { return held_; }
+    TPieceSet& Selected() { return selected_; }
+    const TPieceSet& Selected() const { return selected_; }
+    bool IsHeld(const TPiece& p) const { return held_.Contains(IndexOf(p)); }
+    bool IsSelected(const TPiece& p) const { return selected_.Contains(IndexOf(p)); }
+    // Pieces moving by themselves (hint, solve): no snapping target while they move.
+    TPieceSet& Moving() { return moving_; }
+    const TPieceSet& Moving() const { return moving_; }
+    bool IsMoving(const TPiece& p) const { return moving_.Contains(IndexOf(p)); }
 
     // ---- finding pieces by position
     // Every move, turn, showing or hiding of a piece made outside the model's rules is told
@@ -114,6 +130,9 @@ private:
 
     TPieces pieces_;
     TZPos zpos_;
+    TPieceSet held_;
+    TPieceSet selected_;
+    TPieceSet moving_;
     std::vector<uint32_t> rank_; // each piece's stacking-order index, by row-major index
     mutable TPieceIndex index_;  // brought up to date by look-ups
     mutable std::vector<uint32_t> hits_;

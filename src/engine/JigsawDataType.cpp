@@ -27,42 +27,17 @@ int32_t GetInt(const uint8_t* at)
 
 TJigsawPieceData PieceToRecord(const TPiece& piece)
 {
-    TJigsawPieceData r;
-    r.LeftEdge = piece.LeftEdge;
-    r.TopEdge = piece.TopEdge;
-    r.RightEdge = piece.RightEdge;
-    r.BottomEdge = piece.BottomEdge;
-    r.X = piece.X;
-    r.Y = piece.Y;
-    r.HomeX = piece.HomeX;
-    r.HomeY = piece.HomeY;
-    r.StartX = piece.StartX;
-    r.StartY = piece.StartY;
-    r.Width = piece.Width;
-    r.Height = piece.Height;
-    r.Rotation = piece.Rotation;
-    r.StartRotation = piece.StartRotation;
+    TJigsawPieceData r = piece;
     r.Joined = piece.Joined ? 1 : 0;
+    r.Reserved = 0;
     return r;
 }
 
 void RecordToPiece(const TJigsawPieceData& r, TPiece& piece)
 {
-    piece.LeftEdge = r.LeftEdge;
-    piece.TopEdge = r.TopEdge;
-    piece.RightEdge = r.RightEdge;
-    piece.BottomEdge = r.BottomEdge;
-    piece.X = r.X;
-    piece.Y = r.Y;
-    piece.HomeX = r.HomeX;
-    piece.HomeY = r.HomeY;
-    piece.StartX = r.StartX;
-    piece.StartY = r.StartY;
-    piece.Width = r.Width;
-    piece.Height = r.Height;
-    piece.Rotation = r.Rotation;
-    piece.StartRotation = r.StartRotation;
-    piece.Joined = r.Joined != 0;
+    static_cast<TJigsawPieceData&>(piece) = r;
+    piece.Joined = r.Joined != 0 ? 1 : 0;
+    piece.Reserved = 0;
 }
 
 TJigsawArrayData PiecesToRecords(const TPieces& pieces)

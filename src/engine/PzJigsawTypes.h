@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/PieceRecord.h"
 #include "graphics/Color32.h"
 
 #include <array>
@@ -9,41 +10,16 @@
 
 namespace engine {
 
-// One puzzle piece, from the cut until the game is saved or thrown away. Positions are board
-// pixels; the stored (X, Y) is the top-left corner of the current rotation's image. A piece
-// owns its compressed images and shadows, so copying a piece copies them (the board keeps its
-// own deep copy of the application's grid).
-class TPiece {
+// One puzzle piece, from the cut until the game is saved or thrown away: the saved record
+// (edges, positions, size, rotations, joined) and what is made again from it. Positions are
+// board pixels; the stored (X, Y) is the top-left corner of the current rotation's image. A
+// piece owns its compressed images and shadows, so copying a piece copies them (the board keeps
+// its own deep copy of the application's grid).
+class TPiece : public TJigsawPieceData {
 public:
-    // Destination of an automatic move (hint or solve); -1 when none.
-    int32_t TargetX = -1;
-    int32_t TargetY = -1;
-    bool AutoMoving = false;
-    // Scratch flag of the board's group walks.
-    int32_t Mark = 0;
     bool Visible = true;
-    // Edge codes: 0 is a straight border side, c > 0 is template c - 1.
-    uint8_t LeftEdge = 0;
-    uint8_t TopEdge = 0;
-    uint8_t RightEdge = 0;
-    uint8_t BottomEdge = 0;
-    int32_t X = 0;
-    int32_t Y = 0;
-    int32_t HomeX = 0;
-    int32_t HomeY = 0;
-    int32_t StartX = 0;
-    int32_t StartY = 0;
-    // Size of the rotation-0 image.
-    int32_t Width = 0;
-    int32_t Height = 0;
-    uint8_t Rotation = 0;
-    uint8_t StartRotation = 0;
-    bool Joined = false;
     // Run-length coded ARGB pixels of each rotation's image; empty for a rotation not made.
     std::array<std::vector<uint8_t>, 4> Images;
-    bool Selected = false;
-    bool Picked = false;
-    bool Rotating = false;
     // Shadow pixels of each rotation (PixelCount values); empty until first needed.
     std::array<std::vector<graphics::TColor32>, 4> Shadows;
     // Rotations (bit k for rotation k) whose shadow is blurred from a clean copy of the image
@@ -56,9 +32,6 @@ public:
     uint8_t RightExtent = 0;
     uint8_t BottomExtent = 0;
     uint8_t LeftExtent = 0;
-    double PivotX = 0;
-    double PivotY = 0;
-    double Angle = 0;
     int32_t Col = 0;
     int32_t Row = 0;
 

@@ -142,7 +142,7 @@ void TBoardPainter::DrawShadow(TBitmap32& target, const TScene& scene, TPiece& p
 TPoint TBoardPainter::HeldAnchor(const TScene& scene) const
 {
     for (const TPiece& p : scene.Model.Pieces())
-        if (p.Picked)
+        if (scene.Model.IsHeld(p))
             return ScreenOf(p, scene.View, scene.Origin);
     return {};
 }
@@ -154,7 +154,7 @@ void TBoardPainter::MakeComposite(const TScene& scene)
     TRect area;
     for (size_t i = model.ZPos().size(); i-- > 0;) {
         TPiece& p = model.AtZ(i);
-        if (p.Visible && p.Picked) {
+        if (p.Visible && model.IsHeld(p)) {
             held.push_back(&p);
             area = area.Union(Bounds(p, scene.View, scene.Origin));
         }
@@ -176,8 +176,9 @@ void TBoardPainter::MakeComposite(const TScene& scene)
     compositeAnchor_ = HeldAnchor(scene);
 }
 
-void TBoardPainter::DrawTurning(TBitmap32& target, const TScene& scene, const TPiece& p)
+void TBoardPainter::DrawTurning(TBitmap32& target, const TScene& scene, const engine::TQuarterTurn::TPivot& pivot)
 {
+    const TPiece& p = scene.Model.AtIndex(pivot.Index);
     const int before = (p.Rotation + 3) % 4;
     if (!DecodeImage(p, before))
         return;
@@ -187,7 +188,7 @@ void TBoardPainter::DrawTurning(TBitmap32& target, const TScene& scene, const TP
     const int w = spriteScratch_.Width(), h = spriteScratch_.Height();
     const int sw = static_cast<int>(std::ceil(w * zoom)), sh = static_cast<int>(std::ceil(h * zoom));
     transformation_.Clear();
-    transformation_.Rotate(p.PivotX, p.PivotY, p.Angle);
+    transformation_.Rotate(pivot.X, pivot.Y, scene.Turn->Angle());
     if (zoom != 1.0)
         transformation_.Scale(zoom, zoom);
     transformation_.Translate(sw, sh);
@@ -218,12 +219,8 @@ void TBoardPainter::Paint(TBitmap32& target, const TScene& scene, bool fromLayer
             f(model.AtZ(i));
     };
 
-    bool anyRotating = false, anyAutoMoving = false, anyPicked = false;
-    for (const TPiece& p : model.Pieces()) {
-        anyRotating |= p.Rotating;
-        anyAutoMoving |= p.AutoMoving;
-        anyPicked |= p.Picked;
-    }
+    const bool anyRotating = scene.Turn != nullptr, anyAutoMoving = !model.Moving().Empty();
+    const bool anyPicked = !model.Held().Empty();
     bool heldDrawn = false;
     if (fromLayer && layerValid_ && target.HasClipRect()) {
         if (anyPicked && !anyRotating && scene.View.IsIdentityScale()) {
@@ -241,13 +238,14 @@ void TBoardPainter::Paint(TBitmap32& target, const TScene& scene, bool fromLayer
     } else {
         ForgetLayer();
         bottomToTop([&](TPiece& p) {
-            if (p.Visible && !p.Picked && !p.Rotating && !p.Selected && !p.AutoMoving)
+            if (p.Visible && !model.IsHeld(p) && !(anyRotating && scene.Turn->Contains(p)) && !model.IsSelected(p) &&
+                !model.IsMoving(p))
                 DrawSprite(target, scene, p, 255);
         });
         // A held piece is drawn whole on top; drawing it selected beneath as well costs a full
         // blend per piece when a whole selection is dragged.
         bottomToTop([&](TPiece& p) {
-            if (p.Visible && p.Selected && !p.Picked)
+            if (p.Visible && model.IsSelected(p) && !model.IsHeld(p))
                 DrawSprite(target, scene, p, kSelectedAlpha);
         });
         if (anyPicked && !anyRotating && !target.HasClipRect()) {
@@ -257,24 +255,24 @@ void TBoardPainter::Paint(TBitmap32& target, const TScene& scene, bool fromLayer
         }
     }
     if (anyRotating) {
-        for (const TPiece& p : model.Pieces())
-            if (p.Visible && p.Rotating)
-                DrawTurning(target, scene, p);
+        for (const engine::TQuarterTurn::TPivot& pivot : scene.Turn->Pivots())
+            if (model.AtIndex(pivot.Index).Visible)
+                DrawTurning(target, scene, pivot);
     } else if (anyPicked && !heldDrawn) {
         // All shadows first, so that none falls on a held piece.
         bottomToTop([&](TPiece& p) {
-            if (p.Visible && p.Picked)
+            if (p.Visible && model.IsHeld(p))
                 DrawShadow(target, scene, p);
         });
         bottomToTop([&](TPiece& p) {
-            if (p.Visible && p.Picked)
+            if (p.Visible && model.IsHeld(p))
                 DrawSprite(target, scene, p, 255);
         });
     }
     DrawSelection(scene);
     if (anyAutoMoving)
         bottomToTop([&](TPiece& p) {
-            if (p.AutoMoving)
+            if (model.IsMoving(p))
                 DrawSprite(target, scene, p, 255);
         });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BoardAnimation.h"
 #include "engine/BoardModel.h"
 #include "engine/BoardView.h"
 #include "engine/PzJigsawTypes.h"
@@ -25,13 +26,15 @@ namespace gui {
 class TBoardPainter {
 public:
     // What one paint shows: the model, the view, where the control's top-left corner lies on
-    // the target, the shadow level and the rubber band (table pixels, all -1 when none).
+    // the target, the shadow level, the rubber band (table pixels, all -1 when none) and the
+    // quarter turn being shown, if any.
     struct TScene {
         engine::TBoardModel& Model;
         const engine::TBoardView& View;
         graphics::TPoint Origin;
         uint8_t ShadowLevel = 0;
         graphics::TRect Selection;
+        const engine::TQuarterTurn* Turn = nullptr;
     };
 
     TBoardPainter();
@@ -59,7 +62,7 @@ public:
 private:
     void DrawSprite(graphics::TBitmap32& target, const TScene& scene, const engine::TPiece& p, uint32_t alpha);
     void DrawShadow(graphics::TBitmap32& target, const TScene& scene, engine::TPiece& p);
-    void DrawTurning(graphics::TBitmap32& target, const TScene& scene, const engine::TPiece& p);
+    void DrawTurning(graphics::TBitmap32& target, const TScene& scene, const engine::TQuarterTurn::TPivot& pivot);
     void DrawSelection(const TScene& scene);
     // Decodes image k of p into the sprite scratch; false when p has no such image.
     bool DecodeImage(const engine::TPiece& p, int k);

@@ -28,12 +28,21 @@ constexpr int32_t kKeyEscape = 27;
 constexpr uint16_t kKeySpace = 32;
 constexpr uint16_t kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
 
-constexpr uint32_t kTurnInterval = 20;     // ms per 10° of a quarter turn
-constexpr uint32_t kAutoMoveInterval = 10; // ms per step of an automatic move
+engine::TBoardButton BoardButton(TLayerButton button)
+{
+    return button == TLayerButton::Left ? engine::TBoardButton::Left : engine::TBoardButton::Right;
+}
 
 } // namespace
 
-TPzCustomJigsawBoard::TPzCustomJigsawBoard() = default;
+TPzCustomJigsawBoard::TPzCustomJigsawBoard()
+    : input_(model_, *this, [](const TPiece& p, int x, int y) {
+          const size_t width = static_cast<size_t>(p.RotatedWidth(p.Rotation));
+          return RunPixel(p.Images[p.Rotation], static_cast<size_t>(y) * width + static_cast<size_t>(x)) != 0;
+      })
+{
+}
+
 TPzCustomJigsawBoard::~TPzCustomJigsawBoard() = default;
 
 // ---- life cycle ------------------------------------------------------------------------------
@@ -43,6 +52,7 @@ void TPzCustomJigsawBoard::Initialize()
     TPzAppControlLayerItem::Initialize();
     InputOptions = ioMouse | ioKeys; // images ignore input; the board takes both
     timer_ = std::make_unique<services::TPzThreadTimer>();
+    timer_->OnTimer = [this](services::TPzCustomThreadTimer*) { input_.Tick(); };
     Magnet = 6;
 }
 
@@ -65,21 +75,7 @@ void TPzCustomJigsawBoard::SetPieces(engine::TPieces pieces, int columns, int ro
         for (int c = 0; c < columns; ++c) {
             TPiece& s = pieces.At(r, c);
             TPiece& d = grid.At(r, c);
-            d.LeftEdge = s.LeftEdge;
-            d.TopEdge = s.TopEdge;
-            d.RightEdge = s.RightEdge;
-            d.BottomEdge = s.BottomEdge;
-            d.X = s.X;
-            d.Y = s.Y;
-            d.HomeX = s.HomeX;
-            d.HomeY = s.HomeY;
-            d.StartX = s.StartX;
-            d.StartY = s.StartY;
-            d.Width = s.Width;
-            d.Height = s.Height;
-            d.Rotation = s.Rotation;
-            d.StartRotation = s.StartRotation;
-            d.Joined = s.Joined;
+            static_cast<engine::TJigsawPieceData&>(d) = s;
             d.CleanShadows = s.CleanShadows;
             d.TopExtent = s.TopExtent;
             d.RightExtent = s.RightExtent;
@@ -97,9 +93,9 @@ void TPzCustomJigsawBoard::SetPieces(engine::TPieces pieces, int columns, int ro
 
 void TPzCustomJigsawBoard::FreePieces()
 {
+    input_.Forget();
     model_.Clear();
     painter_.ForgetPieces();
-    lastPickedCol_ = lastPickedRow_ = -1;
 }
 
 void TPzCustomJigsawBoard::DoResize()
@@ -118,11 +114,7 @@ void TPzCustomJigsawBoard::Activate()
 void TPzCustomJigsawBoard::StopGame()
 {
     TPzAppControlLayerItem::StopGame();
-    if (timer_)
-        timer_->SetEnabled(false);
-    won_ = false;
-    clickCount_ = 0;
-    ClearSelection();
+    input_.Stop();
 }
 
 void TPzCustomJigsawBoard::PauseGame()
@@ -135,43 +127,6 @@ void TPzCustomJigsawBoard::ResumeGame()
 {
     TPzAppControlLayerItem::ResumeGame();
     Invalidate();
-}
-
-// ---- marks ---------------------------------------------------------------------------------------
-
-bool TPzCustomJigsawBoard::AnyPicked() const
-{
-    return std::any_of(model_.Pieces().begin(), model_.Pieces().end(), [](const TPiece& p) { return p.Picked; });
-}
-
-bool TPzCustomJigsawBoard::AnySelected() const
-{
-    return std::any_of(model_.Pieces().begin(), model_.Pieces().end(), [](const TPiece& p) { return p.Selected; });
-}
-
-bool TPzCustomJigsawBoard::AnyAutoMoving() const
-{
-    return std::any_of(model_.Pieces().begin(), model_.Pieces().end(), [](const TPiece& p) { return p.AutoMoving; });
-}
-
-int TPzCustomJigsawBoard::RotatingCount() const
-{
-    const engine::TPieces& pieces = model_.Pieces();
-    return static_cast<int>(std::count_if(pieces.begin(), pieces.end(), [](const TPiece& p) { return p.Rotating; }));
-}
-
-void TPzCustomJigsawBoard::ClearMarks()
-{
-    for (TPiece& p : model_.Pieces()) {
-        p.Selected = p.Picked = p.Rotating = p.AutoMoving = false;
-        p.Angle = 0;
-    }
-}
-
-void TPzCustomJigsawBoard::ClearSelection()
-{
-    selection_ = {-1, -1, -1, -1};
-    ClearMarks();
 }
 
 // ---- input -----------------------------------------------------------------------------------
@@ -209,7 +164,7 @@ void TPzCustomJigsawBoard::MouseEvent(TPoint point, uint8_t kind, uint8_t shift,
 
 bool TPzCustomJigsawBoard::HandlePan(TPoint point, uint8_t kind, uint8_t button)
 {
-    if (kind == mkDown && GameState() == gsRunning && !AnyPicked() &&
+    if (kind == mkDown && GameState() == gsRunning && model_.Held().Empty() &&
         (button == mbMiddle || (button == mbLeft && spaceHeld_))) {
         panning_ = true;
         panLast_ = point;
@@ -310,113 +265,41 @@ void TPzCustomJigsawBoard::BringPiecesInside()
 
 void TPzCustomJigsawBoard::LayerMouseDown(TLayerButton button, uint8_t shift, int x, int y, bool&, bool&)
 {
-    const bool left = button == TLayerButton::Left;
-    if (GameState() != gsRunning || AnyAutoMoving()) {
-        if (!left)
-            ShowPopupMenu(x, y);
-        return;
-    }
-    if (RotatingCount() > 0)
-        return;
-    if (left)
-        ++clickCount_;
-    if (clickCount_ % 2 == 0 && !DragMode && left) {
-        // Click-to-pick: every second click drops.
-        Drop();
-        clickCount_ = 0;
-        Invalidate();
-        return;
-    }
-
-    const int hitIndex = HitIndex(x, y);
-    TPiece* hit = hitIndex >= 0 ? &model_.AtZ(static_cast<size_t>(hitIndex)) : nullptr;
-    if (!hit) {
-        if (left) {
-            selection_ = {x, y, x, y};
-            last_ = {x, y};
-            ClearMarks();
-            Invalidate();
-        } else {
-            ShowPopupMenu(x, y);
-        }
-        return;
-    }
-
-    if ((left || DragMode) && !AnySelected())
-        ClearMarks();
-    if (!left) {
-        if (!RotationOff) {
-            if (AnySelected())
-                ClearSelection();
-            StartTurn(*hit, x, y);
-            if (RotatingCount() == 1)
-                StartAnimation(kTurnInterval, [this] { TurnTick(true); });
-            Send(kPlaySoundOnce, kSoundTurn);
-            SendCommand(kCommandPiecesMoved, 0, 0);
-        }
-    } else if ((shift & lsCtrl) && !won_) {
-        hit->Selected = !hit->Selected;
-        model_.BringToFront(*hit);
-        Invalidate();
-        clickCount_ = 0;
-    } else {
-        PickAt(*hit);
-        Send(kPlaySoundOnce, kSoundPickUp);
-    }
-
-    const int rotating = RotatingCount();
-    if (rotating > 1) {
-        TurnTick(false); // a group turns at once, without animation
-    } else if (rotating == 1) {
-        TurnTick(true); // the first step of the animation now
-    } else if (AnyPicked()) {
-        last_ = {x, y};
-        Invalidate();
-    }
+    if (GameState() == gsRunning)
+        input_.Press(BoardButton(button), (shift & lsCtrl) != 0, x, y);
+    else if (button != TLayerButton::Left)
+        PopupMenu(x, y);
 }
 
 void TPzCustomJigsawBoard::LayerMouseUp(TLayerButton button, uint8_t, int, int, bool&, bool&)
 {
     // A paused or stopped game takes no input.
-    if (GameState() != gsRunning || !DragMode || button != TLayerButton::Left)
-        return;
-    Drop();
-    Invalidate();
+    if (GameState() == gsRunning)
+        input_.Release(BoardButton(button));
 }
 
 void TPzCustomJigsawBoard::LayerMouseMove(uint8_t, int x, int y, bool&, bool&)
 {
     if (GameState() != gsRunning)
         return;
-    const TPoint at{x, y};
-    if (at == last_)
+    const bool dragging = input_.Dragging();
+    const TRect before = dragging ? HeldArea() : TRect{};
+    if (!input_.Move(x, y))
         return;
-    if (AnyPicked() && RotatingCount() == 0) {
-        const TRect moved = MoveHeld(x - last_.X, y - last_.Y);
-        last_ = at;
-        RepaintMoved(moved);
-        return;
-    }
-    if (selection_.Left == -1)
-        return;
-    selection_.Right = x;
-    selection_.Bottom = y;
-    last_ = at;
-    Invalidate();
+    if (dragging)
+        RepaintMoved(before.Union(HeldArea()));
+    else
+        Invalidate();
 }
 
 void TPzCustomJigsawBoard::SelectAll()
 {
-    ClearMarks();
-    for (TPiece& p : model_.Pieces())
-        p.Selected = true;
-    Invalidate();
+    input_.SelectAll();
 }
 
 void TPzCustomJigsawBoard::SelectNone()
 {
-    ClearMarks();
-    Invalidate();
+    input_.SelectNone();
 }
 
 void TPzCustomJigsawBoard::LayerKeyDown(uint16_t key, uint8_t shift, bool&, bool&)
@@ -431,7 +314,7 @@ void TPzCustomJigsawBoard::LayerKeyDown(uint16_t key, uint8_t shift, bool&, bool
     }
 }
 
-void TPzCustomJigsawBoard::ShowPopupMenu(int x, int y)
+void TPzCustomJigsawBoard::PopupMenu(int x, int y)
 {
     TPzCustomGraphicEngine* engine = CurrentGraphicEngine();
     if (!engine || !engine->PopupMenu() || !OnPopupMenu)
@@ -447,285 +330,47 @@ void TPzCustomJigsawBoard::Send(int32_t code, int32_t value)
     SendCommand(kCommandApplication, code, value);
 }
 
-// ---- picking, dropping and snapping ----------------------------------------------------------
-
-void TPzCustomJigsawBoard::PickAt(TPiece& p)
-{
-    lastPickedCol_ = p.Col;
-    lastPickedRow_ = p.Row;
-    if (p.Selected) {
-        for (TPiece& q : model_.Pieces())
-            if (q.Selected)
-                q.Picked = true;
-    } else {
-        ClearSelection();
-        PickGroup(p);
-    }
-}
-
-void TPzCustomJigsawBoard::PickGroup(TPiece& p)
-{
-    if (p.Picked)
-        return;
-    model_.Walk(
-        p, [this](const TPiece& q, const TPiece& n) { return !n.Picked && model_.IsConnected(q, n); },
-        [this](TPiece& q) {
-            model_.BringToFront(q);
-            q.Picked = true;
-        },
-        [](TPiece&) {});
-}
-
-void TPzCustomJigsawBoard::SelectGroup(TPiece& p)
-{
-    if (p.Selected || !p.Visible)
-        return;
-    model_.Walk(
-        p, [this](const TPiece& q, const TPiece& n) { return !n.Selected && n.Visible && model_.IsConnected(q, n); },
-        [this](TPiece& q) {
-            model_.BringToFront(q);
-            q.Selected = true;
-        },
-        [](TPiece&) {});
-}
-
-void TPzCustomJigsawBoard::SelectInRect(TRect rect)
-{
-    const int left = std::min(rect.Left, rect.Right), right = std::max(rect.Left, rect.Right);
-    const int top = std::min(rect.Top, rect.Bottom), bottom = std::max(rect.Top, rect.Bottom);
-    ClearMarks();
-    // Selecting raises pieces, so walk a copy of the order, bottom to top.
-    const engine::TZPos order = model_.ZPos();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        TPiece& p = At(it->Col, it->Row);
-        if (!p.Visible)
-            continue;
-        const int cx = p.X + p.RotatedWidth(p.Rotation) / 2, cy = p.Y + p.RotatedHeight(p.Rotation) / 2;
-        if (cx >= left && cx <= right && cy >= top && cy <= bottom)
-            SelectGroup(p);
-    }
-}
-
-TRect TPzCustomJigsawBoard::MoveHeld(int dx, int dy)
-{
-    const TPoint origin = SurfaceOrigin();
-    TRect moved;
-    for (TPiece& p : model_.Pieces())
-        if (p.Picked) {
-            moved = moved.Union(TBoardPainter::Bounds(p, view_, origin));
-            p.X += dx;
-            p.Y += dy;
-            model_.Moved(p);
-            moved = moved.Union(TBoardPainter::Bounds(p, view_, origin));
-        }
-    return moved;
-}
-
-void TPzCustomJigsawBoard::Drop()
-{
-    if (!AnyPicked()) {
-        if (selection_.Left == -1 || selection_.Top == -1)
-            return;
-        const TRect rect = selection_;
-        selection_ = {-1, -1, -1, -1};
-        SelectInRect(rect);
-        return; // the caller repaints
-    }
-    const int snapped = SnapHeld();
-    model_.Settle();
-    SendCommand(kCommandPiecesMoved, 0, 0);
-    if (snapped > 0) {
-        Send(kPlaySoundOnce, kSoundSnap);
-        CheckWin();
-    }
-    model_.Settle();
-    clickCount_ = 0;
-}
-
-int TPzCustomJigsawBoard::SnapHeld()
-{
-    int count = 0;
-    // Snapping picks up the group just joined and raises it; the order may change under the
-    // walk, but after the nested pass nothing is held any more.
-    for (size_t i = 0; i < model_.ZPos().size(); ++i) {
-        TPiece& p = model_.AtZ(i);
-        if (!p.Picked)
-            continue;
-        const std::optional<TPoint> place = model_.FindSnap(p);
-        if (!place)
-            continue;
-        p.X = place->X;
-        p.Y = place->Y;
-        model_.Moved(p);
-        p.Picked = false;
-        PickGroup(p);
-        SnapHeld();
-        ++count;
-    }
-    for (TPiece& p : model_.Pieces())
-        p.Picked = false;
-    return count;
-}
-
-// ---- turning -----------------------------------------------------------------------------------
-
-void TPzCustomJigsawBoard::StartAnimation(uint32_t interval, std::function<void()> tick)
-{
-    timer_->OnTimer = [tick = std::move(tick)](services::TPzCustomThreadTimer*) { tick(); };
-    timer_->SetInterval(interval);
-    timer_->SetEnabled(true);
-}
-
-void TPzCustomJigsawBoard::StartTurn(TPiece& p, int x, int y)
-{
-    if (p.Rotating)
-        return;
-    // The rotation of each piece advances when its neighbours are done; the previous image is
-    // drawn turning until the turn ends.
-    model_.Walk(
-        p, [this](const TPiece& q, const TPiece& n) { return !n.Rotating && model_.IsConnected(q, n); },
-        [x, y](TPiece& q) {
-            q.Rotating = true;
-            q.PivotX = x - q.X;
-            q.PivotY = y - q.Y;
-        },
-        [this](TPiece& q) {
-            q.Rotation = (q.Rotation + 1) % 4;
-            model_.Moved(q);
-            model_.BringToFront(q);
-        });
-}
-
-void TPzCustomJigsawBoard::TurnTick(bool fromTimer)
-{
-    if (RotatingCount() == 0)
-        return;
-    for (TPiece& p : model_.Pieces()) {
-        if (!p.Rotating)
-            continue;
-        p.Angle -= kRotationStep;
-        if (!fromTimer || p.Angle <= -90)
-            FinishTurn(p);
-    }
-    model_.Settle();
-    if (RotatingCount() == 0)
-        timer_->SetEnabled(false);
-    Invalidate();
-}
-
-void TPzCustomJigsawBoard::FinishTurn(TPiece& p)
-{
-    if (!p.Rotating)
-        return;
-    // Each image turned 90° clockwise about the pivot; its new top-left corner is that of the
-    // turned rectangle. Joined neighbours still turning finish with it.
-    model_.Walk(
-        p, [](const TPiece&, const TPiece& n) { return n.Joined && n.Rotating; },
-        [this](TPiece& q) {
-            const int h = q.RotatedHeight((q.Rotation + 3) % 4);
-            q.X += static_cast<int>(std::lrint(q.PivotX + q.PivotY)) - h;
-            q.Y += static_cast<int>(std::lrint(q.PivotY - q.PivotX));
-            model_.Moved(q);
-            q.Rotating = false;
-            q.Angle = 0;
-        },
-        [](TPiece&) {});
-}
-
-// ---- hint, automatic solve and win -----------------------------------------------------------
-
-void TPzCustomJigsawBoard::AutoMoveTick()
-{
-    int moving = static_cast<int>(
-        std::count_if(model_.Pieces().begin(), model_.Pieces().end(), [](const TPiece& p) { return p.AutoMoving; }));
-    if (moving == 0)
-        return; // the timer keeps running idle
-    const auto step = [](int32_t& v, int32_t target) {
-        if (target < v - kSolveStep)
-            v -= kSolveStep;
-        else if (v + kSolveStep < target)
-            v += kSolveStep;
-        else
-            v = target;
-    };
-    for (TPiece& p : model_.Pieces()) {
-        if (!p.AutoMoving)
-            continue;
-        step(p.X, p.TargetX);
-        step(p.Y, p.TargetY);
-        model_.Moved(p);
-        if (model_.FindSnap(p)) {
-            p.AutoMoving = false;
-            p.X = p.TargetX;
-            p.Y = p.TargetY;
-            if (--moving == 0)
-                Send(kPlaySoundOnce, kSoundSnap);
-        } else if (p.X == p.TargetX && p.Y == p.TargetY) {
-            p.AutoMoving = false;
-            p.Joined = true;
-            --moving;
-            model_.Settle();
-        }
-    }
-    Invalidate();
-    if (moving == 0)
-        CheckWin();
-}
+// ---- hint and automatic solve ---------------------------------------------------------------
 
 void TPzCustomJigsawBoard::SolveOnePiece()
 {
-    if (GameState() != gsRunning || won_ || RotatingCount() > 0 || AnyAutoMoving())
+    if (GameState() != gsRunning)
         return;
     services::TPzStandardFunc& func = services::StandardFunc();
-    const auto hint = model_.ChooseHint(lastPickedCol_, lastPickedRow_, [&func](int n) { return func.Random(n); });
-    if (!hint)
-        return;
-    TPiece& p = *hint->Piece;
-    TPiece& n = *hint->Partner;
-    p.Rotation = 0;
-    n.Rotation = 0;
-    model_.Moved(p);
-    model_.Moved(n);
-    // Where the picture puts p next to its partner.
-    p.TargetX = n.X + p.HomeX - n.HomeX;
-    p.TargetY = n.Y + p.HomeY - n.HomeY;
-    StartAnimation(kAutoMoveInterval, [this] { AutoMoveTick(); });
-    p.AutoMoving = true;
-    model_.BringToFront(p);
-    model_.BringToFront(n);
+    input_.Hint([&func](int n) { return func.Random(n); });
 }
 
 void TPzCustomJigsawBoard::SolveAll(int confirm)
 {
-    if (GameState() != gsRunning || won_ || RotatingCount() > 0 || AnyAutoMoving())
-        return;
-    if (confirm == 1) {
-        if (!OnConfirm || !OnConfirm("Solve all pieces?"))
-            return;
-    } else if (confirm != 0) {
-        return;
-    }
-    for (TPiece& p : model_.Pieces()) {
-        p.Rotation = 0;
-        model_.Moved(p);
-        p.AutoMoving = true;
-        p.TargetX = p.HomeX;
-        p.TargetY = p.HomeY;
-    }
-    StartAnimation(kAutoMoveInterval, [this] { AutoMoveTick(); });
+    if (GameState() == gsRunning)
+        input_.SolveAll(confirm);
 }
 
-void TPzCustomJigsawBoard::CheckWin()
+// ---- what the board input reports ----------------------------------------------------------
+
+void TPzCustomJigsawBoard::PickedUp()
 {
-    if (model_.IsSolved())
-        Win();
+    Send(kPlaySoundOnce, kSoundPickUp);
 }
 
-void TPzCustomJigsawBoard::Win()
+void TPzCustomJigsawBoard::Turned()
 {
-    if (won_)
-        return;
-    won_ = true;
+    Send(kPlaySoundOnce, kSoundTurn);
+    SendCommand(kCommandPiecesMoved, 0, 0);
+}
+
+void TPzCustomJigsawBoard::Dropped()
+{
+    SendCommand(kCommandPiecesMoved, 0, 0);
+}
+
+void TPzCustomJigsawBoard::Snapped()
+{
+    Send(kPlaySoundOnce, kSoundSnap);
+}
+
+void TPzCustomJigsawBoard::PuzzleWon()
+{
     Send(kStopAllSounds, 0);
     Send(kPlaySoundLooped, kSoundWin);
     Invalidate();
@@ -733,21 +378,43 @@ void TPzCustomJigsawBoard::Win()
         OnWin(this);
 }
 
+void TPzCustomJigsawBoard::Changed()
+{
+    Invalidate();
+}
+
+void TPzCustomJigsawBoard::StartTicks(uint32_t interval)
+{
+    timer_->SetInterval(interval);
+    timer_->SetEnabled(true);
+}
+
+void TPzCustomJigsawBoard::StopTicks()
+{
+    if (timer_)
+        timer_->SetEnabled(false);
+}
+
+bool TPzCustomJigsawBoard::Confirm(const std::string& question)
+{
+    return OnConfirm && OnConfirm(question);
+}
+
 // ---- drawing and hit testing -------------------------------------------------------------------
 
 const TPiece* TPzCustomJigsawBoard::PieceAt(int x, int y) const
 {
-    const int index = HitIndex(x, y);
+    const int index = input_.HitIndex(x, y);
     return index >= 0 ? &model_.AtZ(static_cast<size_t>(index)) : nullptr;
 }
 
-int TPzCustomJigsawBoard::HitIndex(int x, int y) const
+TRect TPzCustomJigsawBoard::HeldArea() const
 {
-    return model_.TopmostAt(x, y, [](const TPiece& p, int px, int py) {
-        const size_t width = static_cast<size_t>(p.RotatedWidth(p.Rotation));
-        const size_t index = static_cast<size_t>(py) * width + static_cast<size_t>(px);
-        return RunPixel(p.Images[p.Rotation], index) != 0;
-    });
+    const TPoint origin = SurfaceOrigin();
+    TRect area;
+    for (const uint32_t i : model_.Held().Members())
+        area = area.Union(TBoardPainter::Bounds(model_.AtIndex(i), view_, origin));
+    return area;
 }
 
 TBitmap32& TPzCustomJigsawBoard::SurfaceBitmap()
@@ -782,7 +449,8 @@ void TPzCustomJigsawBoard::PaintContent()
         painter_.ForgetLayer();
         return;
     }
-    painter_.Paint(SurfaceBitmap(), {model_, view_, SurfaceOrigin(), ShadowLevel, selection_}, repaintingMoved_);
+    painter_.Paint(SurfaceBitmap(), {model_, view_, SurfaceOrigin(), ShadowLevel, input_.SelectionRect(), input_.Turn()},
+                   repaintingMoved_);
 }
 
 } // namespace gui

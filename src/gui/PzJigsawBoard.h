@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BoardInput.h"
 #include "engine/BoardModel.h"
 #include "engine/BoardView.h"
 #include "engine/PzJigsawTypes.h"
@@ -28,15 +29,15 @@ namespace gui {
 // The shift set of the layer operations (window-control conventions).
 enum TLayerShiftBits : uint8_t { lsShift = 1, lsAlt = 2, lsCtrl = 4 };
 
-// The drawn control the puzzle is played on. It holds its own copy of the pieces, draws them
-// straight into the graphic engine's back buffer in their stacking order, and plays: picking
-// pieces and groups, dragging, dropping and snapping within Magnet pixels, turning by quarter
-// turns, selecting, the hint, the automatic solve and the win test. Groups are not stored: two
-// neighbours belong together when both are joined, turned alike and lie where the picture puts
-// them, within Magnet.
-class TPzCustomJigsawBoard : public TPzAppControlLayerItem {
-    // The rules and the pieces; first, so the published fields below can refer into it.
+// The drawn control the puzzle is played on. It holds its own copy of the pieces in the board
+// model, hands the layer's input (in table pixels) to the board input, which plays, and turns
+// what that reports into sounds, commands, repaints and the animation timer; the painter draws
+// the model into the graphic engine's back buffer. The control also owns the view of the table:
+// zoom and pan.
+class TPzCustomJigsawBoard : public TPzAppControlLayerItem, private engine::TBoardListener {
+    // The rules, the pieces and the play; first, so the published fields below can refer into them.
     engine::TBoardModel model_;
+    engine::TBoardInput input_;
 
 public:
     using TNotifyEvent = std::function<void(TPzCustomJigsawBoard* sender)>;
@@ -49,7 +50,7 @@ public:
     package::TJigsawProject2* Project = nullptr; // not owned; only kept for the application
     // True: a piece follows the pointer while the button is held and drops on release. False:
     // a first click picks a piece up, the next click drops it.
-    bool DragMode = false;
+    bool& DragMode = input_.DragMode;
     // Snapping tolerance in pixels.
     uint8_t& Magnet = model_.Magnet;
     // Raised once when the puzzle is complete.
@@ -62,7 +63,7 @@ public:
     uint8_t ShadowLevel = 0;
     int32_t& CellWidth = model_.CellWidth;
     int32_t& CellHeight = model_.CellHeight;
-    bool RotationOff = false;
+    bool& RotationOff = input_.RotationOff;
 
     // Makes the grid rows x columns of the pieces, taking over their images and shadows (pass
     // a copy to keep the caller's).
@@ -80,10 +81,11 @@ public:
     int Rows() const { return model_.Rows(); }
     const engine::TZPos& ZPos() const { return model_.ZPos(); }
     const engine::TBoardModel& Model() const { return model_; }
-    bool Won() const { return won_; }
+    const engine::TBoardInput& Input() const { return input_; }
+    bool Won() const { return input_.Won(); }
     // The rectangle being dragged out on empty board (left, top, right, bottom); all -1 when none.
-    graphics::TRect SelectionRect() const { return selection_; }
-    uint8_t ClickCount() const { return clickCount_; }
+    graphics::TRect SelectionRect() const { return input_.SelectionRect(); }
+    uint8_t ClickCount() const { return input_.ClickCount(); }
     // The timer of the turn and automatic-move animations; its OnTimer is the running tick.
     services::TPzThreadTimer& AnimationTimer() { return *timer_; }
     // The top-most visible piece whose pixel at (x, y) (table coordinates) is not transparent.
@@ -133,36 +135,18 @@ public:
     std::function<bool(const std::string& question)> OnConfirm;
 
 private:
-    using TPiece = engine::TPiece;
+    // What the board input reports.
+    void PickedUp() override;
+    void Turned() override;
+    void Dropped() override;
+    void Snapped() override;
+    void PuzzleWon() override;
+    void Changed() override;
+    void PopupMenu(int x, int y) override;
+    void StartTicks(uint32_t interval) override;
+    void StopTicks() override;
+    bool Confirm(const std::string& question) override;
 
-    TPiece& At(int col, int row) { return model_.At(col, row); }
-    const TPiece& At(int col, int row) const { return model_.At(col, row); }
-
-    bool AnyPicked() const;
-    bool AnySelected() const;
-    bool AnyAutoMoving() const;
-    int RotatingCount() const;
-    // The stacking-order index of the piece PieceAt finds, or -1.
-    int HitIndex(int x, int y) const;
-    void ClearMarks();
-    void ClearSelection();
-
-    void Drop();
-    int SnapHeld();
-    void PickAt(TPiece& p);
-    void PickGroup(TPiece& p);
-    void SelectGroup(TPiece& p);
-    void SelectInRect(graphics::TRect rect);
-    // Moves the held pieces; the surface area they left and entered.
-    graphics::TRect MoveHeld(int dx, int dy);
-    void StartTurn(TPiece& p, int x, int y);
-    void TurnTick(bool fromTimer);
-    void FinishTurn(TPiece& p);
-    void AutoMoveTick();
-    void StartAnimation(uint32_t interval, std::function<void()> tick);
-    void CheckWin();
-    void Win();
-    void ShowPopupMenu(int x, int y);
     void Send(int32_t code, int32_t value);
 
     // The table's size after the control's or the minimum changed.
@@ -175,17 +159,12 @@ private:
     graphics::TBitmap32& SurfaceBitmap();
     // The control's top-left corner on the surface.
     graphics::TPoint SurfaceOrigin() const;
+    // The surface pixels of the held pieces and their shadows.
+    graphics::TRect HeldArea() const;
     // Repaints only area (surface pixels) after held pieces moved, from the painter's layer
     // when it has one.
     void RepaintMoved(const graphics::TRect& area);
 
-    static constexpr uint8_t kRotationStep = 10; // degrees per tick of a quarter turn
-    static constexpr uint8_t kSolveStep = 15;    // pixels per tick and axis of an automatic move
-    int32_t lastPickedCol_ = -1;
-    int32_t lastPickedRow_ = -1;
-    graphics::TPoint last_;
-    bool won_ = false;
-    graphics::TRect selection_{-1, -1, -1, -1};
     engine::TBoardView view_;
     int minTableWidth_ = 0;
     int minTableHeight_ = 0;
@@ -194,7 +173,6 @@ private:
     graphics::TPoint panLast_; // control pixels
     TBoardPainter painter_;
     bool repaintingMoved_ = false; // inside RepaintMoved
-    uint8_t clickCount_ = 0;
     // Last, so that it stops before anything its ticks use goes away.
     std::unique_ptr<services::TPzThreadTimer> timer_;
 };

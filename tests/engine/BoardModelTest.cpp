@@ -1,48 +1,21 @@
 // The table's rules on small boards of bare pieces (geometry only, no pixels, no Qt).
+#include "BoardFixtures.h"
+
 #include "engine/BoardModel.h"
 #include "rtl/Random.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
+using boardtest::MakeModel;
 using engine::TBoardModel;
 using engine::TPiece;
 using graphics::TPoint;
 
 namespace {
-
-constexpr int kCellW = 40, kCellH = 30, kKnob = 10;
-
-// A columns x rows board of pieces at their home positions, rotation 0, on a 400 x 300 table.
-TBoardModel MakeModel(int columns, int rows, bool joined = false)
-{
-    engine::TPieces pieces(rows, columns);
-    const int half = kKnob / 2;
-    for (TPiece& p : pieces) {
-        p.LeftEdge = p.Col > 0 ? 1 : 0;
-        p.RightEdge = p.Col + 1 < columns ? 1 : 0;
-        p.TopEdge = p.Row > 0 ? 1 : 0;
-        p.BottomEdge = p.Row + 1 < rows ? 1 : 0;
-        p.LeftExtent = p.LeftEdge ? kKnob : 0;
-        p.RightExtent = p.RightEdge ? kKnob : 0;
-        p.TopExtent = p.TopEdge ? kKnob : 0;
-        p.BottomExtent = p.BottomEdge ? kKnob : 0;
-        p.Width = kCellW + (p.LeftEdge ? half : 0) + (p.RightEdge ? half : 0);
-        p.Height = kCellH + (p.TopEdge ? half : 0) + (p.BottomEdge ? half : 0);
-        p.HomeX = p.X = p.Col * kCellW - (p.LeftEdge ? half : 0);
-        p.HomeY = p.Y = p.Row * kCellH - (p.TopEdge ? half : 0);
-        p.Joined = joined;
-    }
-    TBoardModel model;
-    model.SetPieces(std::move(pieces));
-    model.CellWidth = kCellW;
-    model.CellHeight = kCellH;
-    model.TableWidth = 400;
-    model.TableHeight = 300;
-    return model;
-}
 
 // Moves the whole board by (dx, dy) and turns every piece to rotation k as a solved picture
 // turned k quarter turns lies.
@@ -105,11 +78,13 @@ TEST(BoardModelTest, SnapsWithinMagnetOnlyAtTheSameRotation)
 TEST(BoardModelTest, HeldAndMovingNeighboursAreNoSnapTargets)
 {
     TBoardModel model = MakeModel(2, 1);
-    model.At(0, 0).Picked = true;
+    model.Held().Insert(0);
     EXPECT_FALSE(model.FindSnap(model.At(1, 0)));
-    model.At(0, 0).Picked = false;
-    model.At(0, 0).AutoMoving = true;
+    model.Held().Clear();
+    model.Moving().Insert(0);
     EXPECT_FALSE(model.FindSnap(model.At(1, 0)));
+    model.Moving().Clear();
+    EXPECT_TRUE(model.FindSnap(model.At(1, 0)));
 }
 
 TEST(BoardModelTest, GroupsFollowJoinedAlignedNeighboursOnly)
@@ -182,10 +157,10 @@ TEST(BoardModelTest, GroupWhollyOffTheTableComesBackOnePieceInside)
     EXPECT_EQ(GroupCells(model, 0, 0).size(), 4u);
 
     // Held pieces stay held through a settle.
-    model.At(0, 0).Picked = true;
+    model.Held().Insert(0);
     model.Settle();
-    EXPECT_TRUE(model.At(0, 0).Picked);
-    EXPECT_EQ(model.At(0, 0).Mark, 0);
+    EXPECT_TRUE(model.IsHeld(model.At(0, 0)));
+    EXPECT_EQ(model.Held().Size(), 1u);
 }
 
 TEST(BoardModelTest, HintPrefersTheLastPickedThenDrawsThenTheLastLoosePiece)
@@ -284,4 +259,41 @@ TEST(BoardModelTest, TopmostAtAgreesWithAWalkOfTheStackingOrder)
         const int x = random.Next(1600), y = random.Next(300);
         ASSERT_EQ(model.TopmostAt(x, y, leftHalf), walk(x, y)) << "at " << x << ", " << y;
     }
+}
+
+// Insertions, removals (the last member moving into the gap), toggles and clearing keep the
+// membership and the member list in step with a plain set.
+TEST(PieceSetTest, MembershipAndMembersAgreeWithAPlainSet)
+{
+    engine::TPieceSet set;
+    std::set<uint32_t> expected;
+    rtl::TRandom random(7);
+    for (int op = 0; op < 4000; ++op) {
+        const uint32_t i = random.Next(60);
+        switch (random.Next(op % 500 == 499 ? 4 : 3)) {
+        case 0:
+            set.Insert(i);
+            expected.insert(i);
+            break;
+        case 1:
+            set.Erase(i);
+            expected.erase(i);
+            break;
+        case 2:
+            set.Toggle(i);
+            if (!expected.erase(i))
+                expected.insert(i);
+            break;
+        default:
+            set.Clear();
+            expected.clear();
+            break;
+        }
+        std::vector<uint32_t> members = set.Members();
+        std::sort(members.begin(), members.end());
+        ASSERT_EQ(members, std::vector<uint32_t>(expected.begin(), expected.end())) << "after operation " << op;
+        for (uint32_t k = 0; k < 64; ++k)
+            ASSERT_EQ(set.Contains(k), expected.count(k) == 1) << k << " after operation " << op;
+    }
+    EXPECT_FALSE(set.Contains(1u << 20)); // beyond every member: not contained, nothing read
 }

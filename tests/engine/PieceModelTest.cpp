@@ -10,10 +10,7 @@ using namespace engine;
 TEST(PieceModel, NewPieceDefaultsAndRotatedSize)
 {
     TPiece piece;
-    EXPECT_EQ(piece.TargetX, -1);
-    EXPECT_EQ(piece.TargetY, -1);
     EXPECT_TRUE(piece.Visible);
-    EXPECT_FALSE(piece.AutoMoving);
     EXPECT_EQ(piece.ImageSizes(0), 0);
     piece.Width = 80;
     piece.Height = 60;
@@ -54,7 +51,6 @@ TEST(PieceModel, RecordRoundTripHasFixedLayout)
     piece.Rotation = 3;
     piece.StartRotation = 1;
     piece.Joined = true;
-    piece.Selected = true; // not saved
     TJigsawArrayData records{PieceToRecord(piece)};
     records[0].Reserved = 0x55; // never written
 
@@ -76,7 +72,6 @@ TEST(PieceModel, RecordRoundTripHasFixedLayout)
     TPiece restored;
     RecordToPiece(back[0], restored);
     EXPECT_EQ(PieceToRecord(restored), PieceToRecord(piece));
-    EXPECT_FALSE(restored.Selected);
 }
 
 TEST(PieceModel, ReadingRecordsChecksTheBytesFirst)

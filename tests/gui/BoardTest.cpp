@@ -106,12 +106,7 @@ protected:
     int TickWhileMoving(int limit = 1000)
     {
         int ticks = 0;
-        const auto moving = [&] {
-            for (const TPiece& p : board_->Pieces())
-                if (p.AutoMoving)
-                    return true;
-            return false;
-        };
+        const auto moving = [&] { return !board_->Model().Moving().Empty(); };
         while (moving() && ticks < limit) {
             Tick();
             ++ticks;
@@ -120,6 +115,13 @@ protected:
     }
 
     const TPiece& Piece(int col, int row) const { return board_->Pieces().At(row, col); }
+    bool Selected(int col, int row) const { return board_->Model().IsSelected(Piece(col, row)); }
+    bool Moving(int col, int row) const { return board_->Model().IsMoving(Piece(col, row)); }
+    bool Turning(int col, int row) const
+    {
+        const engine::TQuarterTurn* turn = board_->Input().Turn();
+        return turn && turn->Contains(Piece(col, row));
+    }
     TPoint Centre(int col, int row) const
     {
         const TPiece& p = Piece(col, row);
@@ -286,9 +288,9 @@ TEST_F(BoardTest, QuarterTurnAnimatesAndEndsOnTheTurnedRectangle)
         EXPECT_EQ(sink_.Count(kPlaySoundOnce, 101), 1);
         ASSERT_TRUE(board_->AnimationTimer().Enabled());
         EXPECT_EQ(board_->AnimationTimer().Interval(), 20u);
-        EXPECT_TRUE(Piece(0, 0).Rotating);
+        EXPECT_TRUE(Turning(0, 0));
         EXPECT_EQ(Piece(0, 0).Rotation, 1);
-        EXPECT_EQ(Piece(0, 0).Angle, -10); // the first step comes with the click
+        EXPECT_EQ(board_->Input().Turn()->Angle(), -10); // the first step comes with the click
         // The turning piece is drawn turned about the click, which stays where it was.
         if (click == TPoint{130, 140}) {
             EXPECT_EQ(SurfacePixel(click.X, click.Y), boardtest::CellColor(0, 0));
@@ -299,10 +301,10 @@ TEST_F(BoardTest, QuarterTurnAnimatesAndEndsOnTheTurnedRectangle)
         EXPECT_EQ(sink_.Count(kPlaySoundOnce, 101), 1);
         for (int i = 0; i < 7; ++i)
             Tick();
-        EXPECT_TRUE(Piece(0, 0).Rotating);
+        EXPECT_TRUE(Turning(0, 0));
         Tick();
-        EXPECT_FALSE(Piece(0, 0).Rotating);
-        EXPECT_EQ(Piece(0, 0).Angle, 0);
+        EXPECT_FALSE(Turning(0, 0));
+        EXPECT_FALSE(board_->Input().Turn());
         EXPECT_FALSE(board_->AnimationTimer().Enabled());
         EXPECT_EQ(Pos(0, 0), (TPoint{click.X + click.Y - 180, click.Y - click.X + 100}));
         EXPECT_EQ(Piece(0, 0).RotatedWidth(Piece(0, 0).Rotation), 80);
@@ -325,7 +327,7 @@ TEST_F(BoardTest, JoinedGroupTurnsAtOnceAndStaysTogether)
     // Each piece turned 90° clockwise about the click point.
     for (const auto& [col, oldX] : {std::pair{0, 100}, std::pair{1, 135}}) {
         EXPECT_EQ(Piece(col, 0).Rotation, 1);
-        EXPECT_FALSE(Piece(col, 0).Rotating);
+        EXPECT_FALSE(Turning(col, 0));
         EXPECT_EQ(Pos(col, 0), (TPoint{c.X + c.Y - 100 - 30, c.Y - c.X + oldX}));
     }
     // Still one group: picking one piece carries the other.
@@ -353,7 +355,7 @@ TEST_F(BoardTest, CtrlClickRectangleAndKeysSelect)
     Place(pieces.At(0, 2), 220, 20);
     MakeBoard(pieces, g);
     const auto selected = [&] {
-        return std::vector<bool>{Piece(0, 0).Selected, Piece(1, 0).Selected, Piece(2, 0).Selected};
+        return std::vector<bool>{Selected(0, 0), Selected(1, 0), Selected(2, 0)};
     };
 
     Click(40, 35, ssCtrl);
@@ -421,9 +423,9 @@ TEST_F(BoardTest, ClickToPickModeHoldsBetweenClicks)
     Mouse(390, 290, mkMove, 0, mbNone);
     EXPECT_EQ(board_->SelectionRect(), (graphics::TRect{250, 150, 390, 290}));
     Click(390, 290);
-    EXPECT_TRUE(Piece(2, 0).Selected);
-    EXPECT_FALSE(Piece(0, 0).Selected);
-    EXPECT_FALSE(Piece(1, 0).Selected);
+    EXPECT_TRUE(Selected(2, 0));
+    EXPECT_FALSE(Selected(0, 0));
+    EXPECT_FALSE(Selected(1, 0));
     EXPECT_EQ(board_->SelectionRect(), (graphics::TRect{-1, -1, -1, -1}));
 }
 
@@ -461,7 +463,7 @@ TEST_F(BoardTest, HintMovesTheLastPickedPieceNextToItsLowerNeighbour)
     Drag(c, {c.X - 10, c.Y - 10});
 
     board_->SolveOnePiece();
-    EXPECT_TRUE(Piece(0, 0).AutoMoving);
+    EXPECT_TRUE(Moving(0, 0));
     EXPECT_EQ(Piece(0, 1).Rotation, 0);
     EXPECT_EQ(Piece(0, 0).Rotation, 0);
     EXPECT_EQ(board_->ZPos()[0], (engine::TZPosEntry{0, 1}));
@@ -469,7 +471,7 @@ TEST_F(BoardTest, HintMovesTheLastPickedPieceNextToItsLowerNeighbour)
     EXPECT_EQ(board_->AnimationTimer().Interval(), 10u);
     // Refused while a piece moves.
     board_->SolveAll(0);
-    EXPECT_FALSE(Piece(1, 1).AutoMoving);
+    EXPECT_FALSE(Moving(1, 1));
 
     EXPECT_GT(TickWhileMoving(), 1);
     EXPECT_EQ(Pos(0, 0), (TPoint{100, 150 - Piece(0, 1).HomeY}));
@@ -487,7 +489,7 @@ TEST_F(BoardTest, HintMovesTheLastPickedPieceNextToItsLowerNeighbour)
         row = replay.Next(2);
     } while (Piece(col, row).Joined);
     board_->SolveOnePiece();
-    EXPECT_TRUE(Piece(col, row).AutoMoving);
+    EXPECT_TRUE(Moving(col, row));
 }
 
 TEST_F(BoardTest, SolveAllAsksThenAssemblesTheWholePicture)
@@ -508,7 +510,7 @@ TEST_F(BoardTest, SolveAllAsksThenAssemblesTheWholePicture)
     EXPECT_EQ(asked, "Solve all pieces?");
     board_->SolveAll(2);
     for (const TPiece& p : board_->Pieces()) {
-        EXPECT_FALSE(p.AutoMoving);
+        EXPECT_FALSE(Moving(p.Col, p.Row));
         EXPECT_EQ(p.X, 320 - 60 * p.Col + 7 * p.Row);
     }
 
@@ -533,7 +535,7 @@ TEST_F(BoardTest, SolveAllAsksThenAssemblesTheWholePicture)
     board_->SolveAll(0);
     board_->SolveOnePiece();
     for (const TPiece& p : board_->Pieces())
-        EXPECT_FALSE(p.AutoMoving);
+        EXPECT_FALSE(Moving(p.Col, p.Row));
     // Stopping the game clears the won flag.
     board_->StopGame();
     EXPECT_FALSE(board_->Won());
@@ -590,7 +592,7 @@ TEST_F(BoardTest, PausedOrStoppedBoardDrawsNothingAndRefusesInput)
         Drag({120, 115}, {170, 165});
         Mouse(120, 115, mkDown, ssCtrl);
         EXPECT_EQ(Pos(0, 0), (TPoint{100, 100}));
-        EXPECT_FALSE(Piece(0, 0).Selected);
+        EXPECT_FALSE(Selected(0, 0));
         EXPECT_EQ(sink_.Count(kPlaySoundOnce, 100), 0);
         Mouse(120, 115, mkDown, 0, mbOther);
         EXPECT_EQ(popups, (std::vector<TPoint>{{120, 115}}));
@@ -768,14 +770,14 @@ TEST_F(BoardTest, AQuarterTurnAtHalfZoomTurnsAboutTheTablePointUnderThePointer)
     EXPECT_EQ(pivot, (TPoint{131, 141}));
     Mouse(click.X, click.Y, mkDown, 0, mbOther);
     Mouse(click.X, click.Y, mkUp, 0, mbOther);
-    ASSERT_TRUE(Piece(0, 0).Rotating);
+    ASSERT_TRUE(Turning(0, 0));
     // Drawn turned and halved, the point under the pointer stays under it.
     EXPECT_EQ(SurfacePixel(click.X, click.Y), boardtest::CellColor(0, 0));
     for (int i = 0; i < 8; ++i) {
         Tick();
         Repaint();
     }
-    EXPECT_FALSE(Piece(0, 0).Rotating);
+    EXPECT_FALSE(Turning(0, 0));
     EXPECT_EQ(Pos(0, 0), (TPoint{pivot.X + pivot.Y - 180, pivot.Y - pivot.X + 100}));
 }
 
@@ -811,7 +813,7 @@ TEST_F(BoardTest, RepaintOfWhatMovedShowsWhatAWholeRepaintShows)
         const engine::TBoardView& view = board_->View();
         const auto heldCount = [&] {
             const TPieces& all = board_->Pieces();
-            return std::count_if(all.begin(), all.end(), [](const TPiece& p) { return p.Picked; });
+            return std::count_if(all.begin(), all.end(), [&](const TPiece& p) { return board_->Model().IsHeld(p); });
         };
         const auto onScreen = [&](int col, int row) {
             const TPoint c = Centre(col, row);
@@ -864,11 +866,11 @@ TEST_F(BoardTest, RepaintOfWhatMovedShowsWhatAWholeRepaintShows)
         ASSERT_TRUE(turned);
         Mouse(turnAt.X, turnAt.Y, mkDown, 0, mbOther);
         Mouse(turnAt.X, turnAt.Y, mkUp, 0, mbOther);
-        while (turned->Rotating)
+        while (Turning(turned->Col, turned->Row))
             Tick();
         at = onScreen(turned->Col, turned->Row);
         Mouse(at.X, at.Y, mkDown);
-        EXPECT_TRUE(turned->Picked);
+        EXPECT_TRUE(board_->Model().IsHeld(*turned));
         at = dragInSteps(at, {{-4, -3}, {-30, 2}});
         Mouse(at.X, at.Y, mkUp);
 
@@ -881,7 +883,7 @@ TEST_F(BoardTest, RepaintOfWhatMovedShowsWhatAWholeRepaintShows)
         const TPiece* grip = nullptr;
         for (const TPiece& p : board_->Pieces()) {
             const TPoint c = Centre(p.Col, p.Row);
-            if (p.Selected && board_->PieceAt(c.X, c.Y) == &p)
+            if (board_->Model().IsSelected(p) && board_->PieceAt(c.X, c.Y) == &p)
                 grip = &p;
         }
         ASSERT_TRUE(grip);

@@ -44,10 +44,7 @@ public Q_SLOTS:
 
 int SelectedPieces(TfrmMain& window)
 {
-    int selected = 0;
-    for (const engine::TPiece& piece : window.Application().Board()->Pieces())
-        selected += piece.Selected ? 1 : 0;
-    return selected;
+    return static_cast<int>(window.Application().Board()->Model().Selected().Size());
 }
 
 TEST(CommandTable, EachCommandActsOnlyInTheRunStatesAndWithTheParametersItAccepts)

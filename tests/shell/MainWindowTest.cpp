@@ -33,10 +33,7 @@ gui::TPzJigsawBoard& Board(TfrmMain& window)
 // moves of earlier hints have ended).
 void FinishByHand(TfrmMain& window)
 {
-    const auto still = [&] {
-        const engine::TPieces& pieces = Board(window).Pieces();
-        return std::none_of(pieces.begin(), pieces.end(), [](const engine::TPiece& p) { return p.AutoMoving; });
-    };
+    const auto still = [&] { return Board(window).Model().Moving().Empty(); };
     ASSERT_TRUE(WaitFor(still));
     Board(window).SolveAll(0);
 }

@@ -104,10 +104,7 @@ void AddBackground(gui::TPzGUIWorkspace& root, const std::string& wallpaper, int
 // every 10 ms.
 void Solve(gui::TPzJigsawBoard& board)
 {
-    const auto moving = [&] {
-        const engine::TPieces& pieces = board.Pieces();
-        return std::any_of(pieces.begin(), pieces.end(), [](const engine::TPiece& p) { return p.AutoMoving; });
-    };
+    const auto moving = [&] { return !board.Model().Moving().Empty(); };
     board.SolveAll(0);
     services::TPzThreadTimer& timer = board.AnimationTimer();
     for (int ticks = 0; moving(); ++ticks) {
