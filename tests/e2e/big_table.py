@@ -21,23 +21,11 @@ big_table.py inside SHOT KEPT.json COL ROW PX PY DX DY ZOOM X Y W H
 """
 import json
 import math
-import subprocess
 import sys
 
+from piece_spots import load  # screenshots read as (width, height, RGB bytes)
+
 STEP = 2  # pixels between samples
-
-
-def load(path):
-    data = subprocess.run(["convert", path, "ppm:-"], check=True, capture_output=True).stdout
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        start = pos
-        while not data[pos:pos + 1].isspace():
-            pos += 1
-        fields.append(data[start:pos])
-    return int(fields[1]), int(fields[2]), data[pos + 1:]
 
 
 def samples(path):
