@@ -259,7 +259,9 @@ void TPzCustomJigsawBoard::UpdateTable()
 
 void TPzCustomJigsawBoard::BringPiecesInside()
 {
-    model_.BringInside();
+    // Pieces the window's edge pushed inside are a move like any other: the kept game follows.
+    if (model_.BringInside())
+        SendCommand(kCommandPiecesMoved, 0, 0);
     Invalidate();
 }
 
