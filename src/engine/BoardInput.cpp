@@ -156,6 +156,9 @@ bool TBoardInput::Move(int x, int y)
 
 void TBoardInput::SelectAll()
 {
+    // A turn or a flight home runs to its end: cut short, it would leave pieces half-turned.
+    if (Turning() || AutoMoving())
+        return;
     ClearMarks();
     for (size_t i = 0; i < static_cast<size_t>(model_.Pieces().Count()); ++i)
         model_.Selected().Insert(i);
@@ -164,6 +167,8 @@ void TBoardInput::SelectAll()
 
 void TBoardInput::SelectNone()
 {
+    if (Turning() || AutoMoving())
+        return;
     ClearMarks();
     listener_.Changed();
 }

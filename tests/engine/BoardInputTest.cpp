@@ -148,6 +148,8 @@ TEST(BoardInputTest, APieceTurnsInStepsAGroupAtOnceAndInputWaitsForTheTurn)
     EXPECT_EQ(b.At(0, 0).Rotation, 1);
     b.input.Press(TBoardButton::Left, false, 120, 115);
     b.input.Press(TBoardButton::Right, false, 120, 115);
+    b.input.SelectAll();
+    b.input.SelectNone();
     EXPECT_TRUE(b.listener.Take().empty());
     for (int i = 0; i < 8; ++i)
         b.input.Tick();
@@ -193,10 +195,13 @@ TEST(BoardInputTest, SolveAllAsksMovesEveryPieceHomeAndWinsOnce)
     b.input.SolveAll(0);
     EXPECT_EQ(b.listener.Take(), (Events{"ticks 10"}));
     EXPECT_EQ(b.model.Moving().Size(), 6u);
-    // Presses wait for the move; the right button still asks for the menu.
+    // Presses and selecting wait for the move; the right button still asks for the menu.
     b.input.Press(TBoardButton::Left, false, 10, 10);
     b.input.Press(TBoardButton::Right, false, 10, 10);
+    b.input.SelectAll();
+    b.input.SelectNone();
     EXPECT_EQ(b.listener.Take(), (Events{"menu 10,10"}));
+    EXPECT_EQ(b.model.Moving().Size(), 6u);
     int ticks = 0;
     while (!b.model.Moving().Empty() && ticks < 100) {
         b.input.Tick();
