@@ -203,9 +203,8 @@ void TBoardModel::KeepGroupInside(TPiece& p)
     ShiftGroup(group, dx, dy);
 }
 
-bool TBoardModel::BringInside()
+void TBoardModel::BringInside()
 {
-    bool moved = false;
     std::vector<uint8_t> done(static_cast<size_t>(pieces_.Count()), 0);
     for (TPiece& p : pieces_) {
         if (done[IndexOf(p)])
@@ -221,12 +220,8 @@ bool TBoardModel::BringInside()
             return low + d < 0 ? -low : d;
         };
         const int dx = shift(box.Left, box.Right, TableWidth), dy = shift(box.Top, box.Bottom, TableHeight);
-        if (dx == 0 && dy == 0)
-            continue;
         ShiftGroup(group, dx, dy);
-        moved = true;
     }
-    return moved;
 }
 
 bool TBoardModel::IsSolved()

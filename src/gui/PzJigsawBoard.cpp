@@ -259,9 +259,7 @@ void TPzCustomJigsawBoard::UpdateTable()
 
 void TPzCustomJigsawBoard::BringPiecesInside()
 {
-    // Pieces the window's edge pushed inside are a move like any other: the kept game follows.
-    if (model_.BringInside())
-        SendCommand(kCommandPiecesMoved, 0, 0);
+    model_.BringInside();
     Invalidate();
 }
 

@@ -748,14 +748,9 @@ TEST_F(BoardTest, ShrinkingAndGrowingTheControlKeepsEveryPieceOnTheTable)
     };
     for (const TPoint size : {TPoint{200, 150}, TPoint{120, 100}, TPoint{640, 480}}) {
         SCOPED_TRACE(testing::Message() << size.X << " x " << size.Y);
-        sink_.commands.clear();
         board_->SetSize(size.X, size.Y);
         board_->BringPiecesInside();
         EXPECT_TRUE(allInside(size.X, size.Y));
-        // Pieces brought in are reported as moved (the kept game follows); growing moves none.
-        const bool reported = std::count(sink_.commands.begin(), sink_.commands.end(),
-                                         std::make_tuple(kCommandPiecesMoved, 0, 0)) > 0;
-        EXPECT_EQ(reported, size.X < 640);
         EXPECT_EQ(board_->View().VisibleTable(), (graphics::TRect{0, 0, size.X, size.Y}));
     }
     // The pair moved as one.
