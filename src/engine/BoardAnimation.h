@@ -61,7 +61,6 @@ public:
 
     // Pieces are moved in the order they were added.
     void Add(TPiece& p, graphics::TPoint target);
-    bool Done() const { return model_.Moving().Empty(); }
     // One step of every piece that still moves.
     TResult Tick();
 

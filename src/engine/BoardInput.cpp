@@ -157,7 +157,7 @@ bool TBoardInput::Move(int x, int y)
 void TBoardInput::SelectAll()
 {
     // A turn or a flight home runs to its end: cut short, it would leave pieces half-turned.
-    if (Turning() || AutoMoving())
+    if (Animating())
         return;
     ClearMarks();
     for (size_t i = 0; i < static_cast<size_t>(model_.Pieces().Count()); ++i)
@@ -167,7 +167,7 @@ void TBoardInput::SelectAll()
 
 void TBoardInput::SelectNone()
 {
-    if (Turning() || AutoMoving())
+    if (Animating())
         return;
     ClearMarks();
     listener_.Changed();
@@ -321,7 +321,7 @@ void TBoardInput::StartAutoMove()
 
 void TBoardInput::Hint(const std::function<int(int)>& random)
 {
-    if (won_ || Turning() || AutoMoving())
+    if (won_ || Animating())
         return;
     const auto hint = model_.ChooseHint(lastPickedCol_, lastPickedRow_, random);
     if (!hint)
@@ -341,7 +341,7 @@ void TBoardInput::Hint(const std::function<int(int)>& random)
 
 void TBoardInput::SolveAll(int confirm)
 {
-    if (won_ || Turning() || AutoMoving())
+    if (won_ || Animating())
         return;
     if (confirm == 1) {
         if (!listener_.Confirm("Solve all pieces?"))

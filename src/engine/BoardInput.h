@@ -87,6 +87,7 @@ public:
 private:
     bool Turning() const { return turn_ && !turn_->Done(); }
     bool AutoMoving() const { return !model_.Moving().Empty(); }
+    bool Animating() const { return Turning() || AutoMoving(); }
     void ClearMarks();
     void ClearSelection();
     void Drop();

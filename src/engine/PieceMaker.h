@@ -24,8 +24,7 @@ struct TPieceMakerOptions {
 // random quarter turn when rotation is on) for every piece of a new cut, or the places of a
 // saved game; then the run-length coded image of each rotation, which rotations' shadows are
 // blurred from a clean copy (the starting one, every one for a joined piece) and the knob
-// extents. Random decisions draw
-// from the process-wide random source.
+// extents. Random decisions draw from the process-wide random source.
 class TPieceMaker {
 public:
     TPieceMaker(TPzJigsawPieceCollection& collection, TRLE& coder) : collection_(collection), coder_(coder) {}

@@ -141,10 +141,12 @@ void TBoardPainter::DrawShadow(TBitmap32& target, const TScene& scene, TPiece& p
 
 TPoint TBoardPainter::HeldAnchor(const TScene& scene) const
 {
-    for (const TPiece& p : scene.Model.Pieces())
-        if (scene.Model.IsHeld(p))
-            return ScreenOf(p, scene.View, scene.Origin);
-    return {};
+    // The first held piece in row-major order: found among the held ones, not the whole board,
+    // as every drag step asks.
+    const std::vector<uint32_t>& held = scene.Model.Held().Members();
+    if (held.empty())
+        return {};
+    return ScreenOf(scene.Model.AtIndex(*std::min_element(held.begin(), held.end())), scene.View, scene.Origin);
 }
 
 void TBoardPainter::MakeComposite(const TScene& scene)

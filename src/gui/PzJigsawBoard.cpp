@@ -28,6 +28,12 @@ constexpr int32_t kKeyEscape = 27;
 constexpr uint16_t kKeySpace = 32;
 constexpr uint16_t kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
 
+// The layer's shift state of a drawn control's.
+uint8_t LayerShift(uint8_t shift)
+{
+    return ((shift & ssShift) ? lsShift : 0) | ((shift & ssCtrl) ? lsCtrl : 0) | ((shift & ssAlt) ? lsAlt : 0);
+}
+
 engine::TBoardButton BoardButton(TLayerButton button)
 {
     return button == TLayerButton::Left ? engine::TBoardButton::Left : engine::TBoardButton::Right;
@@ -149,8 +155,7 @@ void TPzCustomJigsawBoard::MouseEvent(TPoint point, uint8_t kind, uint8_t shift,
     // The layer operations work in table pixels.
     const TPoint at = view_.ToTable(point.X, point.Y);
     const TLayerButton layerButton = button == mbOther ? TLayerButton::Right : TLayerButton::Left;
-    const uint8_t layerShift = ((shift & ssShift) ? lsShift : 0) | ((shift & ssCtrl) ? lsCtrl : 0) |
-                               ((shift & ssAlt) ? lsAlt : 0);
+    const uint8_t layerShift = LayerShift(shift);
     bool handled = false, changed = false;
     switch (kind) {
     case mkDown: LayerMouseDown(layerButton, layerShift, at.X, at.Y, handled, changed); break;
@@ -186,8 +191,7 @@ void TPzCustomJigsawBoard::KeyEvent(uint16_t key, uint8_t kind, uint8_t shift)
     TPzAppControlLayerItem::KeyEvent(key, kind, shift);
     if (HandleViewKey(key, kind) || kind != kkDown)
         return;
-    const uint8_t layerShift = ((shift & ssShift) ? lsShift : 0) | ((shift & ssCtrl) ? lsCtrl : 0) |
-                               ((shift & ssAlt) ? lsAlt : 0);
+    const uint8_t layerShift = LayerShift(shift);
     bool handled = false, changed = false;
     LayerKeyDown(key, layerShift, handled, changed);
 }
