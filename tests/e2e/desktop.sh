@@ -19,11 +19,20 @@ start_desktop() {
   rm -rf "$out"
   mkdir -p "$out"
   start_xserver "$out"
-  openbox --sm-disable >"$out/openbox.log" 2>&1 &
-  wm=$!
-  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.2; done
   export QT_LOGGING_RULES="vellacort.state.info=true"
   export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu"
+  # A window manager that could not take the display is started again.
+  for _ in 1 2 3; do
+    openbox --sm-disable >>"$out/openbox.log" 2>&1 &
+    wm=$!
+    for _ in $(seq 50); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && return 0
+      kill -0 "$wm" 2>/dev/null || continue 2
+      sleep 0.2
+    done
+    break
+  done
+  fail "no window manager on $DISPLAY"
 }
 
 start_game() {

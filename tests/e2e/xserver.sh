@@ -14,6 +14,8 @@ start_xserver() {
   for _ in $(seq 100); do [[ -s "$out/display" ]] && break; sleep 0.1; done
   [[ -s "$out/display" ]] || { echo "no X server of our own" >&2; exit 1; }
   export DISPLAY=":$(<"$out/display")"
+  # The number may come before a client can connect: wait until one can.
+  for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
   # A real window on that server, whatever the other tests run on.
   export QT_QPA_PLATFORM=xcb
 }
