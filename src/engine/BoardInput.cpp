@@ -303,13 +303,15 @@ void TBoardInput::TurnTick(bool atOnce)
 void TBoardInput::AutoMoveTick()
 {
     if (!AutoMoving())
-        return; // the ticks go on idle
+        return; // a tick already queued when the move ended
     const TAutoMove::TResult result = autoMove_->Tick();
     if (result.Snapped)
         listener_.Snapped();
     listener_.Changed();
-    if (result.Ended)
-        CheckWin();
+    if (!result.Ended)
+        return;
+    listener_.StopTicks(); // an idle board costs nothing
+    CheckWin();
 }
 
 void TBoardInput::StartAutoMove()

@@ -8,6 +8,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace sound {
 
@@ -20,6 +26,9 @@ constexpr int kBytesPerFrame = kChannels * sizeof(int16_t);
 constexpr int kSampleRate = 22050;
 // About three minutes at that rate; a longer tune is synthesized on every playback.
 constexpr qsizetype kMaxTuneBytes = qsizetype(16) << 20;
+// What the worker renders at a time: about 0.19 s.
+constexpr int kBlockFrames = 4096;
+constexpr qsizetype kBlockBytes = qsizetype(kBlockFrames) * kBytesPerFrame;
 
 } // namespace
 
@@ -31,7 +40,7 @@ void TMidiSynth::FluidDeleter::operator()(fluid_player_t* player) const
     delete_fluid_player(player);
 }
 
-TMidiSynth::TMidiSynth(const QString& fileName) : tune_(kMaxTuneBytes)
+TMidiSynth::TMidiSynth(const QString& fileName) : tune_(kMaxTuneBytes, kMaxTuneBytes / kBlockBytes + 1)
 {
     if (!Load(fileName))
         SetMode(TDeviceMode::NotReady);
@@ -40,6 +49,7 @@ TMidiSynth::TMidiSynth(const QString& fileName) : tune_(kMaxTuneBytes)
 TMidiSynth::~TMidiSynth()
 {
     OnModeChanged = nullptr;
+    StopRenderingAhead();
     if (sink_)
         sink_->stop();
     player_.reset(); // before the synthesizer it plays on
@@ -89,28 +99,66 @@ bool TMidiSynth::EnsurePlayer()
 
 bool TMidiSynth::StartOver()
 {
+    StopRenderingAhead();
     // A finished or stopped FluidSynth player does not start over reliably; a fresh one does.
     player_.reset();
-    replaying_ = tune_.Complete();
-    if (replaying_) {
+    if (tune_.Complete()) {
         tune_.Rewind();
+        source_ = TSource::Tune;
         return true;
     }
+    tune_.AbandonRecording();
     if (!EnsurePlayer())
         return false;
-    tune_.StartRecording();
     fluid_player_play(player_.get());
+    tune_.StartRecording();
+    if (!tune_.Recording()) { // too long to keep
+        source_ = TSource::Synth;
+        return true;
+    }
+    source_ = TSource::Tune;
+    workerDone_.store(false);
+    worker_ = std::thread([this] { RenderAhead(); });
     return true;
+}
+
+void TMidiSynth::RenderAhead()
+{
+#ifdef __linux__
+    // Behind the game's own work: the tune is far ahead of the sink within a second.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
+    std::vector<int16_t> block(static_cast<size_t>(kBlockFrames) * kChannels);
+    // Stops before a block that could not be kept: the main thread synthesizes on from there.
+    while (!stopWorker_.load(std::memory_order_relaxed) && tune_.RoomFor(kBlockBytes)) {
+        const bool done = Synthesize(block.data(), kBlockFrames);
+        tune_.Record(reinterpret_cast<const char*>(block.data()), kBlockBytes,
+                     fluid_player_get_current_tick(player_.get()));
+        if (done) {
+            tune_.FinishRecording();
+            break;
+        }
+    }
+    workerDone_.store(true, std::memory_order_release);
+}
+
+void TMidiSynth::StopRenderingAhead()
+{
+    if (!worker_.joinable())
+        return;
+    stopWorker_.store(true);
+    worker_.join();
+    stopWorker_.store(false);
 }
 
 void TMidiSynth::Play()
 {
     if (Mode() == TDeviceMode::NotReady || Mode() == TDeviceMode::Playing)
         return;
-    if (rewind_ || ended_ || (!player_ && !replaying_)) {
+    if (rewind_ || ended_ || (!player_ && source_ == TSource::Synth)) {
         if (!StartOver())
             return;
-    } else if (player_) {
+    } else if (player_ && source_ == TSource::Synth) {
         fluid_player_play(player_.get());
     }
     rewind_ = false;
@@ -127,8 +175,14 @@ void TMidiSynth::Stop()
 {
     if (Mode() == TDeviceMode::NotReady)
         return;
+    StopRenderingAhead();
     Silence();
-    tune_.AbandonRecording();
+    if (!tune_.Complete()) {
+        // Nothing of an unfinished rendering is kept; the next playback starts afresh.
+        tune_.AbandonRecording();
+        player_.reset();
+        source_ = TSource::Synth;
+    }
     rewind_ = true;
     SetMode(TDeviceMode::Stopped);
 }
@@ -151,12 +205,16 @@ void TMidiSynth::Resume()
 
 void TMidiSynth::Seek(int64_t position)
 {
-    if (Mode() != TDeviceMode::Playing && Mode() != TDeviceMode::Paused)
+    if (Mode() != TDeviceMode::Playing && Mode() != TDeviceMode::Paused) {
         rewind_ = position == 0; // the next Play starts over
-    else if (replaying_)
+    } else if (source_ == TSource::Tune && tune_.Complete()) {
         tune_.Rewind(static_cast<int>(position));
-    else if (player_) {
-        tune_.AbandonRecording(); // it would not hold the tune from start to end
+    } else if (player_) {
+        // On from the position, synthesized as the sink pulls; a tune with a jump in it is not kept.
+        StopRenderingAhead();
+        tune_.AbandonRecording();
+        source_ = TSource::Synth;
+        fluid_synth_all_sounds_off(synth_.get(), -1);
         fluid_player_seek(player_.get(), static_cast<int>(position));
     }
 }
@@ -164,15 +222,15 @@ void TMidiSynth::Seek(int64_t position)
 int64_t TMidiSynth::Position() const
 {
     // The player runs on for a grace period after the last event; the tune ends there.
-    if (replaying_)
+    if (source_ == TSource::Tune)
         return std::min<int64_t>(tune_.Tick(), Length());
     return player_ ? std::min<int64_t>(fluid_player_get_current_tick(player_.get()), Length()) : 0;
 }
 
 int64_t TMidiSynth::Length() const
 {
-    if (replaying_)
-        return totalTicks_;
+    if (source_ == TSource::Tune)
+        return totalTicks_.load(std::memory_order_relaxed);
     return player_ ? fluid_player_get_total_ticks(player_.get()) : 0;
 }
 
@@ -188,33 +246,43 @@ void TMidiSynth::Finish()
 {
     if (Mode() != TDeviceMode::Playing || !ended_)
         return;
+    StopRenderingAhead(); // done by now
     Silence();
     SetMode(TDeviceMode::Stopped);
 }
 
+bool TMidiSynth::Synthesize(int16_t* samples, int frames)
+{
+    fluid_synth_write_s16(synth_.get(), frames, samples, 0, kChannels, samples, 1, kChannels);
+    const int total = fluid_player_get_total_ticks(player_.get());
+    const int tick = fluid_player_get_current_tick(player_.get());
+    totalTicks_.store(total, std::memory_order_relaxed);
+    return fluid_player_get_status(player_.get()) == FLUID_PLAYER_DONE || (total > 0 && tick >= total);
+}
+
 void TMidiSynth::Render(int16_t* samples, int frames)
 {
-    if (ended_) {
-        std::memset(samples, 0, static_cast<size_t>(frames) * kBytesPerFrame);
-        return;
-    }
     const qsizetype bytes = static_cast<qsizetype>(frames) * kBytesPerFrame;
     auto* data = reinterpret_cast<char*>(samples);
+    if (ended_) {
+        std::memset(data, 0, static_cast<size_t>(bytes));
+        return;
+    }
     bool done = false;
-    if (replaying_) {
+    if (source_ == TSource::Tune) {
         const qsizetype copied = tune_.Replay(data, bytes);
-        std::memset(data + copied, 0, static_cast<size_t>(bytes - copied));
-        done = tune_.AtEnd();
-    } else {
-        fluid_synth_write_s16(synth_.get(), frames, samples, 0, kChannels, samples, 1, kChannels);
-        const int total = fluid_player_get_total_ticks(player_.get());
-        const int tick = fluid_player_get_current_tick(player_.get());
-        done = fluid_player_get_status(player_.get()) == FLUID_PLAYER_DONE || (total > 0 && tick >= total);
-        tune_.Record(data, bytes, tick);
-        if (done) {
-            totalTicks_ = total;
-            tune_.FinishRecording();
+        const qsizetype rest = bytes - copied;
+        if (rest > 0 && workerDone_.load(std::memory_order_acquire) && tune_.TooLong()) {
+            // Longer than can be kept: synthesized on from where the worker stopped.
+            StopRenderingAhead();
+            source_ = TSource::Synth;
+            done = Synthesize(reinterpret_cast<int16_t*>(data + copied), static_cast<int>(rest / kBytesPerFrame));
+        } else {
+            std::memset(data + copied, 0, static_cast<size_t>(rest)); // silence, should the worker fall behind
+            done = tune_.Complete() && tune_.AtEnd();
         }
+    } else {
+        done = Synthesize(samples, frames);
     }
     if (done && !ended_) {
         ended_ = true;

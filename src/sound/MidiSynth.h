@@ -10,18 +10,25 @@
 
 #include <fluidsynth.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace sound {
 
-// MIDI files through FluidSynth with the General MIDI sound font. The synthesizer renders
-// on demand into a QIODevice that Qt's audio sink pulls from, so MIDI music takes the same
-// audio output as every other sound. The first playback that runs from start to end is kept,
-// and later ones (every round of looped music) replay it instead of synthesizing. Position
-// and length are in MIDI ticks.
+// MIDI files through FluidSynth with the General MIDI sound font, into a QIODevice that Qt's
+// audio sink pulls from, so MIDI music takes the same audio output as every other sound.
+// Position and length are in MIDI ticks.
 //
-// Qt's audio sink pulls on the thread that started it, the main thread, so rendering and the
-// calls below never run at once.
+// A playback from the start renders the whole tune ahead on a worker thread of low priority,
+// in one go and as fast as the processor allows, while the sink replays what is rendered so
+// far; every later round of looped music replays the kept tune. So a game playing music costs
+// its audio output and no synthesis once the tune is rendered. A tune too long to keep, and
+// a playback after a seek, are synthesized as the sink pulls them.
+//
+// Qt's audio sink pulls on the thread that started it, the main thread. The worker owns the
+// synthesizer and its player while it runs; the main thread touches them only once it has
+// stopped.
 class TMidiSynth : public TSoundDevice {
 public:
     explicit TMidiSynth(const QString& fileName);
@@ -37,7 +44,7 @@ public:
     int64_t Length() const override;
 
 private:
-    // What the audio sink reads: freshly rendered samples, silence once the tune has ended.
+    // What the audio sink reads: rendered samples, silence once the tune has ended.
     class Renderer : public QIODevice {
     public:
         explicit Renderer(TMidiSynth& synth) : synth_(synth) {}
@@ -58,11 +65,23 @@ private:
         void operator()(fluid_player_t* player) const;
     };
 
+    // Where the sink's samples come from.
+    enum class TSource {
+        Tune,  // the kept tune, or the part of it rendered so far
+        Synth, // the synthesizer, as the sink pulls
+    };
+
     bool Load(const QString& fileName);
     bool EnsurePlayer();
     // Back to the start of the tune: the kept one when complete, else a fresh player.
     bool StartOver();
-    // Renders frames into interleaved stereo 16-bit samples; notices the end of the tune.
+    // The worker: renders the player's tune into the kept one until it ends, runs over the
+    // limit, or is stopped.
+    void RenderAhead();
+    void StopRenderingAhead();
+    // Synthesizes frames into interleaved stereo 16-bit samples; true at the end of the tune.
+    bool Synthesize(int16_t* samples, int frames);
+    // Fills the sink's request; notices the end of the tune.
     void Render(int16_t* samples, int frames);
     void Finish();
     void Silence();
@@ -76,8 +95,11 @@ private:
     bool ended_ = false;  // the tune has run out; set while rendering
     bool rewind_ = false; // the next Play starts from the beginning
     TRenderedTune tune_;
-    bool replaying_ = false; // playing the kept tune, with no FluidSynth player
-    int totalTicks_ = 0;     // the tune's length, once played through
+    TSource source_ = TSource::Synth;
+    std::thread worker_;
+    std::atomic<bool> stopWorker_{false};
+    std::atomic<bool> workerDone_{false};
+    std::atomic<int> totalTicks_{0}; // the tune's length, once the player has loaded it
 };
 
 } // namespace sound

@@ -209,13 +209,13 @@ TEST(BoardInputTest, SolveAllAsksMovesEveryPieceHomeAndWinsOnce)
     }
     const Events events = b.listener.Take();
     EXPECT_EQ(std::count(events.begin(), events.end(), "won"), 1);
-    EXPECT_EQ(events.back(), "won");
+    EXPECT_EQ(Events(events.end() - 2, events.end()), (Events{"no ticks", "won"}));
     EXPECT_TRUE(b.input.Won());
     for (const TPiece& p : b.model.Pieces()) {
         EXPECT_EQ((TPoint{p.X, p.Y}), (TPoint{p.HomeX, p.HomeY}));
         EXPECT_EQ(p.Rotation, 0);
     }
-    // The ticks go on idle; a finished puzzle refuses the hint and the solve.
+    // A late tick does nothing; a finished puzzle refuses the hint and the solve.
     b.input.Tick();
     b.input.SolveAll(0);
     b.input.Hint([](int) { return 0; });
