@@ -78,6 +78,7 @@ TResourceSection FindResourceSection(const std::vector<uint8_t>& exe, const std:
 
 TResTree::TResTree(const std::vector<uint8_t>& bytes, size_t base) : Bytes(bytes), Base(base)
 {
+    directoriesRead_.insert(base);
     Root = ReadDir(base, 0);
 }
 
@@ -109,8 +110,10 @@ std::unique_ptr<TResDir> TResTree::ReadDir(size_t offset, int level)
             currentLanguage_ = entry->NameOrID;
         const size_t child = Base + (entry->OffsetToData & ~kSubdirectoryBit);
         if (entry->OffsetToData & kSubdirectoryBit) {
-            // The tree has three levels; deeper directories (or loops) are not followed.
-            if (level + 1 < kLevels)
+            // The tree has three levels; deeper directories are not followed, nor a directory
+            // reached again: a loop, or a branch shared by many entries, which would multiply
+            // the walk (a few kilobytes could ask for billions of entries).
+            if (level + 1 < kLevels && directoriesRead_.insert(child).second)
                 entry->Children.push_back(ReadDir(child, level + 1));
         } else if (r.Has(child, 16)) {
             auto data = std::make_unique<TResData>();

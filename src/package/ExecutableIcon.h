@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace package {
@@ -48,7 +49,7 @@ struct TResData : TRes {
 // The icon-image branch of a PE file's resource directory.
 struct TResTree {
     // Reads the tree whose directories start at `base` in `bytes`; only resource type 3 (icon
-    // images) is followed. Bad offsets end the branch they are in.
+    // images) is followed. Bad offsets end the branch they are in; each directory is read once.
     TResTree(const std::vector<uint8_t>& bytes, size_t base);
 
     const std::vector<uint8_t>& Bytes;
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<TResDir> ReadDir(size_t offset, int level);
     uint32_t currentName_ = 0;
     uint32_t currentLanguage_ = 0;
+    std::unordered_set<size_t> directoriesRead_;
 };
 
 // Does the file start like a Windows executable ("MZ")?

@@ -24,6 +24,9 @@ namespace {
 // may hold this many pixels (64 MiB; a window frame of a real skin takes a few hundred KiB)
 // in all.
 constexpr int64_t kMaxPartPixels = int64_t(1) << 24;
+// And the parts of all items of a skin stream, cut as it loads, this many (128 MiB): tens of
+// bytes an item would otherwise ask for 64 MiB each.
+constexpr int64_t kMaxSkinPartPixels = int64_t(1) << 25;
 
 [[noreturn]] void TooLargeError(const std::string& name)
 {
@@ -201,6 +204,7 @@ void TPzThemeBitmapCollection::LoadFromStream(rtl::TStream& stream)
     const rtl::TPzStreamFunc& io = rtl::StreamFunc();
     Clear();
     const int count = io.ReadWord(stream);
+    int64_t partPixels = 0;
     for (int i = 0; i < count; ++i) {
         TPzThemeBitmapItem& item = Add();
         item.SplitType = io.ReadByte(stream);
@@ -223,6 +227,10 @@ void TPzThemeBitmapCollection::LoadFromStream(rtl::TStream& stream)
         item.Height = io.ReadWord(stream);
         item.Border = io.ReadWord(stream);
         item.Cut();
+        partPixels += item.PartPixels();
+        if (partPixels > kMaxSkinPartPixels)
+            throw rtl::EListError("The skin's theme bitmaps would be cut into parts of more than " +
+                                  std::to_string(kMaxSkinPartPixels) + " pixels");
     }
 }
 

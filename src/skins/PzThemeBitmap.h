@@ -36,6 +36,8 @@ public:
     // rtl::EListError.
     void Cut();
     int PartCount() const { return static_cast<int>(parts_.size()); }
+    // The pixels of the parts (and squeezed regions) the last cut made.
+    int64_t PartPixels() const { return partPixels_; }
     // Raises rtl::EListError for an index outside the parts.
     const graphics::TBitmap32& Part(int index) const;
 
@@ -68,8 +70,8 @@ public:
     // The empty bitmap drawn for elements the skin lacks.
     const graphics::TBitmap32& EmptyBitmap() const { return emptyBitmap_; }
 
-    // Replaces the items with those of the stream; a stream that ends early raises
-    // rtl::EReadError.
+    // Replaces the items with those of the stream, each cut; a stream that ends early raises
+    // rtl::EReadError, one whose parts would hold more than 32 Mi pixels rtl::EListError.
     void LoadFromStream(rtl::TStream& stream);
     // Writes the items in the same form; pictures as 32-bit bitmap files (keeping alpha).
     void SaveToStream(rtl::TStream& stream) const;

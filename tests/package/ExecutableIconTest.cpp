@@ -120,3 +120,31 @@ TEST_F(ExecutableIconTest, ResourceLoopsAndWildOffsetsDoNotHang)
     const TResTree tree(bytes, 0);
     EXPECT_TRUE(tree.DataEntries.empty());
 }
+
+TEST_F(ExecutableIconTest, ABranchSharedByManyEntriesIsReadOnce)
+{
+    // Every icon entry leads to the same name directory, every name entry to the same language
+    // directory: walked per entry, 32 entries a level would make 32^3 data entries.
+    constexpr uint32_t n = 32;
+    constexpr uint32_t dirBytes = 16 + 8 * n;
+    constexpr uint32_t names = dirBytes, languages = 2 * dirBytes, data = 3 * dirBytes;
+    std::vector<uint8_t> bytes(data + 16, 0);
+    const auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    const auto dir = [&](uint32_t at, uint32_t id, uint32_t target) {
+        put32(at + 12, n << 16); // n id entries
+        for (uint32_t i = 0; i < n; ++i) {
+            put32(at + 16 + 8 * i, id == 0 ? i + 1 : id);
+            put32(at + 20 + 8 * i, target);
+        }
+    };
+    dir(0, 3, 0x80000000 | names);
+    dir(names, 0, 0x80000000 | languages);
+    dir(languages, 0, data);
+    put32(data + 4, 4); // a 4-byte image at offset 0
+
+    const TResTree tree(bytes, 0);
+    EXPECT_EQ(tree.DataEntries.size(), size_t(n)); // the language directory's, once
+}

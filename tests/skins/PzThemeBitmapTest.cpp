@@ -172,6 +172,27 @@ TEST(ThemeBitmap, PartsFarLargerThanAnySkinNeedsAreRefused)
     rtl::TMemoryStream region;
     region.LoadFromFile(JIGSAW_SKINS_DATA "/huge-region-timeout.skin");
     EXPECT_THROW(loaded.LoadFromStream(region), rtl::EListError);
+
+    // Items each within the bound, 30 bytes and 55 MiB of padding each: the stream as a whole
+    // is refused at the third.
+    const rtl::TPzStreamFunc& io = rtl::StreamFunc();
+    rtl::TMemoryStream many;
+    io.WriteWord(3, many);
+    for (int i = 0; i < 3; ++i) {
+        io.WriteByte(0, many);    // three-slice across
+        io.WriteInteger(0, many); // no picture
+        io.WriteString("", many);
+        io.WriteString("pad" + std::to_string(i), many);
+        for (uint16_t word : {0, 512, 768, 630, 0, 19778, 0}) // left top right bottom width height border
+            io.WriteWord(word, many);
+    }
+    many.SetPosition(0);
+    try {
+        loaded.LoadFromStream(many);
+        FAIL() << "cut every item";
+    } catch (const rtl::EListError& e) {
+        EXPECT_EQ(e.message(), "The skin's theme bitmaps would be cut into parts of more than 33554432 pixels");
+    }
 }
 
 TEST(ThemeBitmap, FindByNameIgnoresCaseCutsOnLookupAndTakesTheLastMatch)
