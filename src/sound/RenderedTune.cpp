@@ -60,7 +60,7 @@ void TRenderedTune::AbandonRecording()
 
 void TRenderedTune::Rewind(int tick)
 {
-    // The first block that reaches the tick; blocks are a few milliseconds long.
+    // The start of the first block that reaches the tick (blocks are a fifth of a second long).
     const TMark* begin = marks_.get();
     const TMark* end = begin + blocks_.load(std::memory_order_acquire);
     const TMark* it = std::lower_bound(begin, end, tick, [](const TMark& m, int t) { return m.tick < t; });
