@@ -21,12 +21,22 @@ start_desktop() {
   start_xserver "$out"
   export QT_LOGGING_RULES="vellacort.state.info=true"
   export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu"
-  # A window manager that could not take the display is started again.
+  start_wm
+}
+
+wm_running() {
+  [[ -n "$wm" ]] && kill -0 "$wm" 2>/dev/null &&
+    [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *window* ]]
+}
+
+# A window manager that could not take the display is started again. Openbox drops its mark on
+# the root window for a moment while it starts: it is taken as running once the mark has stayed.
+start_wm() {
   for _ in 1 2 3; do
     openbox --sm-disable >>"$out/openbox.log" 2>&1 &
     wm=$!
     for _ in $(seq 50); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && return 0
+      wm_running && { sleep 0.5; wm_running; } && return 0
       kill -0 "$wm" 2>/dev/null || continue 2
       sleep 0.2
     done
@@ -36,6 +46,8 @@ start_desktop() {
 }
 
 start_game() {
+  # Without a window manager no key reaches the pages: one that has gone is started again.
+  wm_running || { echo "the window manager had gone; starting it again" >>"$out/openbox.log"; start_wm; }
   "$@" >"$out/game.log" 2>&1 &
   player=$!
 }
@@ -46,6 +58,7 @@ alive() {
 
 fail() {
   echo "FAILED: $*" >&2
+  wm_running || echo "(no window manager was running)" >&2
   import -window root "$out/failed.png" 2>/dev/null || true
   tail -n 40 "$out/game.log" >&2 || true
   exit 1

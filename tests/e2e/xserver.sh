@@ -8,8 +8,10 @@ start_xserver() {
   export HOME="$out/home" TMPDIR="$out/tmp"
   rm -rf "$HOME" "$TMPDIR"
   mkdir -p "$HOME" "$TMPDIR"
-  # Xvfb picks a free display itself and writes its number once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+  # Xvfb picks a free display itself and writes its number once it accepts clients. It must not
+  # reset when its last client leaves: a client connecting during the reset (the window manager
+  # after the probe below) is refused, and the reset drops every atom and root property.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$out/display" >"$out/xvfb.log" 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [[ -s "$out/display" ]] && break; sleep 0.1; done
   [[ -s "$out/display" ]] || { echo "no X server of our own" >&2; exit 1; }
