@@ -3,10 +3,10 @@
 #include "sound/MediaBackend.h"
 
 #include <QFile>
-#include <QAudioDevice>
-#include <QMediaDevices>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -29,6 +29,8 @@ constexpr qsizetype kMaxTuneBytes = qsizetype(16) << 20;
 // What the worker renders at a time: about 0.19 s.
 constexpr int kBlockFrames = 4096;
 constexpr qsizetype kBlockBytes = qsizetype(kBlockFrames) * kBytesPerFrame;
+// How long the stream may wait for the worker's first blocks: it renders them in milliseconds.
+constexpr auto kFirstBlocksWait = std::chrono::milliseconds(300);
 
 } // namespace
 
@@ -49,9 +51,8 @@ TMidiSynth::TMidiSynth(const QString& fileName) : tune_(kMaxTuneBytes, kMaxTuneB
 TMidiSynth::~TMidiSynth()
 {
     OnModeChanged = nullptr;
+    stream_.reset(); // no more requests
     StopRenderingAhead();
-    if (sink_)
-        sink_->stop();
     player_.reset(); // before the synthesizer it plays on
 }
 
@@ -64,25 +65,17 @@ bool TMidiSynth::Load(const QString& fileName)
     if (!fluid_is_midifile(QFile::encodeName(fileName).constData()))
         return false;
 
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
-        return false;
-    QAudioFormat format;
-    format.setSampleRate(kSampleRate);
-    format.setChannelCount(kChannels);
-    format.setSampleFormat(QAudioFormat::Int16);
-
     settings_.reset(new_fluid_settings());
     // The player advances with the samples rendered, not with a clock thread of its own.
     fluid_settings_setstr(settings_.get(), "player.timing-source", "sample");
-    fluid_settings_setnum(settings_.get(), "synth.sample-rate", format.sampleRate());
+    fluid_settings_setnum(settings_.get(), "synth.sample-rate", kSampleRate);
     synth_.reset(new_fluid_synth(settings_.get()));
     if (!synth_ || fluid_synth_sfload(synth_.get(), kSoundFontPath, 1) == FLUID_FAILED)
         return false;
 
-    sink_ = std::make_unique<QAudioSink>(device, format);
-    renderer_.open(QIODevice::ReadOnly);
-    return true;
+    stream_ = TPulseStream::Open("Vellacort Jigsaw music", kSampleRate, kChannels,
+                                 [this](const TPulseStream::TRequest& request) { Render(request); });
+    return stream_ != nullptr;
 }
 
 bool TMidiSynth::EnsurePlayer()
@@ -100,6 +93,7 @@ bool TMidiSynth::EnsurePlayer()
 bool TMidiSynth::StartOver()
 {
     StopRenderingAhead();
+    ++round_;
     // A finished or stopped FluidSynth player does not start over reliably; a fresh one does.
     player_.reset();
     if (tune_.Complete()) {
@@ -125,7 +119,7 @@ bool TMidiSynth::StartOver()
 void TMidiSynth::RenderAhead()
 {
 #ifdef __linux__
-    // Behind the game's own work: the tune is far ahead of the sink within a second.
+    // Behind the game's own work: the tune is far ahead of the stream within a second.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 #endif
     std::vector<int16_t> block(static_cast<size_t>(kBlockFrames) * kChannels);
@@ -155,19 +149,23 @@ void TMidiSynth::Play()
 {
     if (Mode() == TDeviceMode::NotReady || Mode() == TDeviceMode::Playing)
         return;
-    if (rewind_ || ended_ || (!player_ && source_ == TSource::Synth)) {
-        if (!StartOver())
-            return;
-    } else if (player_ && source_ == TSource::Synth) {
-        fluid_player_play(player_.get());
+    {
+        TPulseStream::TLock lock(*stream_);
+        if (rewind_ || ended_ || (!player_ && source_ == TSource::Synth)) {
+            if (!StartOver())
+                return;
+        } else if (player_ && source_ == TSource::Synth) {
+            fluid_player_play(player_.get());
+        }
+        // What a stop left queued is not heard; a pause keeps it.
+        if (Mode() == TDeviceMode::Stopped)
+            stream_->DropQueued();
+        rewind_ = false;
+        ended_ = false;
+        active_ = true;
+        // The stream stays open between playbacks: reopening it takes the sound server a while.
+        stream_->Play();
     }
-    rewind_ = false;
-    ended_ = false;
-    // The sink stays open between playbacks: reopening it takes the sound server a while.
-    if (sink_->state() == QAudio::SuspendedState)
-        sink_->resume();
-    else if (sink_->state() == QAudio::StoppedState)
-        sink_->start(&renderer_);
     SetMode(TDeviceMode::Playing);
 }
 
@@ -175,8 +173,10 @@ void TMidiSynth::Stop()
 {
     if (Mode() == TDeviceMode::NotReady)
         return;
+    TPulseStream::TLock lock(*stream_);
     StopRenderingAhead();
     Silence();
+    active_ = false;
     if (!tune_.Complete()) {
         // Nothing of an unfinished rendering is kept; the next playback starts afresh.
         tune_.AbandonRecording();
@@ -191,7 +191,10 @@ void TMidiSynth::Pause()
 {
     if (Mode() != TDeviceMode::Playing)
         return;
-    sink_->suspend();
+    {
+        TPulseStream::TLock lock(*stream_);
+        stream_->Pause();
+    }
     SetMode(TDeviceMode::Paused);
 }
 
@@ -199,18 +202,27 @@ void TMidiSynth::Resume()
 {
     if (Mode() != TDeviceMode::Paused)
         return;
-    sink_->resume();
+    {
+        TPulseStream::TLock lock(*stream_);
+        stream_->Play();
+    }
     SetMode(TDeviceMode::Playing);
 }
 
 void TMidiSynth::Seek(int64_t position)
 {
+    if (Mode() == TDeviceMode::NotReady)
+        return;
+    TPulseStream::TLock lock(*stream_);
     if (Mode() != TDeviceMode::Playing && Mode() != TDeviceMode::Paused) {
         rewind_ = position == 0; // the next Play starts over
-    } else if (source_ == TSource::Tune && tune_.Complete()) {
+        return;
+    }
+    stream_->DropQueued(); // heard from the new position at once
+    if (source_ == TSource::Tune && tune_.Complete()) {
         tune_.Rewind(static_cast<int>(position));
     } else if (player_) {
-        // On from the position, synthesized as the sink pulls; a tune with a jump in it is not kept.
+        // On from the position, synthesized as the stream asks; a tune with a jump in it is not kept.
         StopRenderingAhead();
         tune_.AbandonRecording();
         source_ = TSource::Synth;
@@ -221,6 +233,9 @@ void TMidiSynth::Seek(int64_t position)
 
 int64_t TMidiSynth::Position() const
 {
+    if (!stream_)
+        return 0;
+    TPulseStream::TLock lock(*stream_);
     // The player runs on for a grace period after the last event; the tune ends there.
     if (source_ == TSource::Tune)
         return std::min<int64_t>(tune_.Tick(), Length());
@@ -229,6 +244,9 @@ int64_t TMidiSynth::Position() const
 
 int64_t TMidiSynth::Length() const
 {
+    if (!stream_)
+        return 0;
+    TPulseStream::TLock lock(*stream_);
     if (source_ == TSource::Tune)
         return totalTicks_.load(std::memory_order_relaxed);
     return player_ ? fluid_player_get_total_ticks(player_.get()) : 0;
@@ -239,15 +257,19 @@ void TMidiSynth::Silence()
     if (player_)
         fluid_player_stop(player_.get());
     fluid_synth_all_sounds_off(synth_.get(), -1);
-    sink_->suspend();
+    stream_->Pause();
 }
 
-void TMidiSynth::Finish()
+void TMidiSynth::Finish(int round)
 {
-    if (Mode() != TDeviceMode::Playing || !ended_)
-        return;
-    StopRenderingAhead(); // done by now
-    Silence();
+    {
+        TPulseStream::TLock lock(*stream_);
+        if (Mode() != TDeviceMode::Playing || !ended_ || round != round_)
+            return;
+        StopRenderingAhead(); // done by now
+        Silence();
+        active_ = false;
+    }
     SetMode(TDeviceMode::Stopped);
 }
 
@@ -260,17 +282,30 @@ bool TMidiSynth::Synthesize(int16_t* samples, int frames)
     return fluid_player_get_status(player_.get()) == FLUID_PLAYER_DONE || (total > 0 && tick >= total);
 }
 
-void TMidiSynth::Render(int16_t* samples, int frames)
+qsizetype TMidiSynth::ReplayRendered(char* data, qsizetype bytes)
 {
-    const qsizetype bytes = static_cast<qsizetype>(frames) * kBytesPerFrame;
-    auto* data = reinterpret_cast<char*>(samples);
-    if (ended_) {
-        std::memset(data, 0, static_cast<size_t>(bytes));
+    qsizetype copied = tune_.Replay(data, bytes);
+    const auto deadline = std::chrono::steady_clock::now() + kFirstBlocksWait;
+    while (copied < bytes && !workerDone_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        copied += tune_.Replay(data + copied, bytes - copied);
+    }
+    return copied;
+}
+
+void TMidiSynth::Render(const TPulseStream::TRequest& request)
+{
+    const auto bytes = static_cast<qsizetype>(request.bytes);
+    char* data = request.data;
+    // The server fills its queue even while the stream is paused, from the start.
+    if (!active_ || ended_) {
+        std::memset(data, 0, request.bytes);
         return;
     }
     bool done = false;
+    qsizetype filled = bytes; // up to the end of the tune
     if (source_ == TSource::Tune) {
-        const qsizetype copied = tune_.Replay(data, bytes);
+        const qsizetype copied = ReplayRendered(data, bytes);
         const qsizetype rest = bytes - copied;
         if (rest > 0 && workerDone_.load(std::memory_order_acquire) && tune_.TooLong()) {
             // Longer than can be kept: synthesized on from where the worker stopped.
@@ -280,26 +315,19 @@ void TMidiSynth::Render(int16_t* samples, int frames)
         } else {
             std::memset(data + copied, 0, static_cast<size_t>(rest)); // silence, should the worker fall behind
             done = tune_.Complete() && tune_.AtEnd();
+            filled = copied;
         }
     } else {
-        done = Synthesize(samples, frames);
+        done = Synthesize(reinterpret_cast<int16_t*>(data), static_cast<int>(bytes / kBytesPerFrame));
     }
     if (done && !ended_) {
         ended_ = true;
-        QMetaObject::invokeMethod(&renderer_, [this] { Finish(); }, Qt::QueuedConnection);
+        // The end is reported once the last of the tune has been heard.
+        const int heardInMs = request.heardInMs + static_cast<int>(filled * 1000 / (kSampleRate * kBytesPerFrame));
+        QMetaObject::invokeMethod(&notifier_, [this, heardInMs, round = round_] {
+            QTimer::singleShot(heardInMs, &notifier_, [this, round] { Finish(round); });
+        }, Qt::QueuedConnection);
     }
-}
-
-qint64 TMidiSynth::Renderer::bytesAvailable() const
-{
-    return QIODevice::bytesAvailable() + (1 << 16); // rendered on demand: always more
-}
-
-qint64 TMidiSynth::Renderer::readData(char* data, qint64 maxSize)
-{
-    const int frames = static_cast<int>(maxSize / kBytesPerFrame);
-    synth_.Render(reinterpret_cast<int16_t*>(data), frames);
-    return static_cast<qint64>(frames) * kBytesPerFrame;
 }
 
 } // namespace sound

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "sound/PulseStream.h"
 #include "sound/RenderedTune.h"
 #include "sound/SoundDevice.h"
 
-#include <QAudioSink>
 #include <QByteArray>
-#include <QIODevice>
+#include <QObject>
 #include <QString>
 
 #include <fluidsynth.h>
@@ -16,19 +16,19 @@
 
 namespace sound {
 
-// MIDI files through FluidSynth with the General MIDI sound font, into a QIODevice that Qt's
-// audio sink pulls from, so MIDI music takes the same audio output as every other sound.
-// Position and length are in MIDI ticks.
+// MIDI files through FluidSynth with the General MIDI sound font, into a stream of their own
+// to the sound server (the one Qt's audio output plays on). Position and length are in MIDI
+// ticks.
 //
 // A playback from the start renders the whole tune ahead on a worker thread of low priority,
-// in one go and as fast as the processor allows, while the sink replays what is rendered so
+// in one go and as fast as the processor allows, while the stream replays what is rendered so
 // far; every later round of looped music replays the kept tune. So a game playing music costs
-// its audio output and no synthesis once the tune is rendered. A tune too long to keep, and
-// a playback after a seek, are synthesized as the sink pulls them.
+// a few wake-ups of the stream a second and no synthesis once the tune is rendered. A tune too
+// long to keep, and a playback after a seek, are synthesized as the stream asks.
 //
-// Qt's audio sink pulls on the thread that started it, the main thread. The worker owns the
-// synthesizer and its player while it runs; the main thread touches them only once it has
-// stopped.
+// The stream asks on its own thread, with its lock held; the main thread holds that lock
+// whenever it changes or reads the playback. The worker owns the synthesizer and its player
+// while it runs; the others touch them only once it has stopped.
 class TMidiSynth : public TSoundDevice {
 public:
     explicit TMidiSynth(const QString& fileName);
@@ -44,31 +44,16 @@ public:
     int64_t Length() const override;
 
 private:
-    // What the audio sink reads: rendered samples, silence once the tune has ended.
-    class Renderer : public QIODevice {
-    public:
-        explicit Renderer(TMidiSynth& synth) : synth_(synth) {}
-        bool isSequential() const override { return true; }
-        qint64 bytesAvailable() const override;
-
-    protected:
-        qint64 readData(char* data, qint64 maxSize) override;
-        qint64 writeData(const char*, qint64) override { return -1; }
-
-    private:
-        TMidiSynth& synth_;
-    };
-
     struct FluidDeleter {
         void operator()(fluid_settings_t* settings) const;
         void operator()(fluid_synth_t* synth) const;
         void operator()(fluid_player_t* player) const;
     };
 
-    // Where the sink's samples come from.
+    // Where the stream's samples come from.
     enum class TSource {
         Tune,  // the kept tune, or the part of it rendered so far
-        Synth, // the synthesizer, as the sink pulls
+        Synth, // the synthesizer, as the stream asks
     };
 
     bool Load(const QString& fileName);
@@ -81,19 +66,24 @@ private:
     void StopRenderingAhead();
     // Synthesizes frames into interleaved stereo 16-bit samples; true at the end of the tune.
     bool Synthesize(int16_t* samples, int frames);
-    // Fills the sink's request; notices the end of the tune.
-    void Render(int16_t* samples, int frames);
-    void Finish();
+    // Fills the stream's request: rendered samples, silence once the tune has ended, whose
+    // end is reported once it is heard.
+    void Render(const TPulseStream::TRequest& request);
+    // Copies what the worker has rendered, waiting for it a moment at the start of the tune.
+    qsizetype ReplayRendered(char* data, qsizetype bytes);
+    void Finish(int round);
     void Silence();
 
     QByteArray midi_;
     std::unique_ptr<fluid_settings_t, FluidDeleter> settings_;
     std::unique_ptr<fluid_synth_t, FluidDeleter> synth_;
     std::unique_ptr<fluid_player_t, FluidDeleter> player_;
-    Renderer renderer_{*this};
-    std::unique_ptr<QAudioSink> sink_;
+    QObject notifier_; // the main thread's: the end of the tune is reported through it
+    std::unique_ptr<TPulseStream> stream_;
+    bool active_ = false; // a playback is under way, playing or paused
     bool ended_ = false;  // the tune has run out; set while rendering
     bool rewind_ = false; // the next Play starts from the beginning
+    int round_ = 0;       // counts the playbacks started over, so a late end report is known
     TRenderedTune tune_;
     TSource source_ = TSource::Synth;
     std::thread worker_;
