@@ -286,7 +286,8 @@ qsizetype TMidiSynth::ReplayRendered(char* data, qsizetype bytes)
 {
     qsizetype copied = tune_.Replay(data, bytes);
     const auto deadline = std::chrono::steady_clock::now() + kFirstBlocksWait;
-    while (copied < bytes && !workerDone_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < deadline) {
+    while (copied < bytes && !tune_.Complete() && !workerDone_.load(std::memory_order_acquire) &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         copied += tune_.Replay(data + copied, bytes - copied);
     }
