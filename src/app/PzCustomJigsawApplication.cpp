@@ -376,7 +376,8 @@ void TPzCustomJigsawApplication::ClientResized(int width, int height)
     if (backgroundShape_)
         backgroundShape_->SetSize(width, height);
     board_->SetSize(width, height);
-    board_->BringPiecesInside();
+    if (board_->BringPiecesInside() && OnPiecesShifted)
+        OnPiecesShifted(this);
     CentreGhost();
     workspace_->RepaintAll();
     if (ClientArea())

@@ -46,6 +46,8 @@ public:
     TNotifyEvent OnClock;
     // Called when the board's pieces were dropped or turned.
     TNotifyEvent OnPiecesMoved;
+    // Called when a smaller window brought pieces onto the table: not a move of the player's.
+    TNotifyEvent OnPiecesShifted;
     // Handed to the board when it is made: its context menu request and its yes/no question.
     gui::TPzCustomJigsawBoard::TPopupMenuEvent OnBoardPopupMenu;
     std::function<bool(const std::string& question)> OnBoardConfirm;

@@ -203,8 +203,9 @@ void TBoardModel::KeepGroupInside(TPiece& p)
     ShiftGroup(group, dx, dy);
 }
 
-void TBoardModel::BringInside()
+bool TBoardModel::BringInside()
 {
+    bool moved = false;
     std::vector<uint8_t> done(static_cast<size_t>(pieces_.Count()), 0);
     for (TPiece& p : pieces_) {
         if (done[IndexOf(p)])
@@ -221,7 +222,9 @@ void TBoardModel::BringInside()
         };
         const int dx = shift(box.Left, box.Right, TableWidth), dy = shift(box.Top, box.Bottom, TableHeight);
         ShiftGroup(group, dx, dy);
+        moved = moved || dx != 0 || dy != 0;
     }
+    return moved;
 }
 
 bool TBoardModel::IsSolved()

@@ -108,8 +108,8 @@ public:
     // A group wholly off the table comes back with one piece size of it inside.
     void KeepGroupInside(TPiece& p);
     // After the table shrank: every group is moved wholly onto the table where it fits, else
-    // to the table's top or left edge.
-    void BringInside();
+    // to the table's top or left edge. True when any group moved.
+    bool BringInside();
     // Every piece is in the group of the top piece.
     bool IsSolved();
 

@@ -261,10 +261,11 @@ void TPzCustomJigsawBoard::UpdateTable()
     view_.SetTableSize(model_.TableWidth, model_.TableHeight);
 }
 
-void TPzCustomJigsawBoard::BringPiecesInside()
+bool TPzCustomJigsawBoard::BringPiecesInside()
 {
-    model_.BringInside();
+    const bool moved = model_.BringInside();
     Invalidate();
+    return moved;
 }
 
 void TPzCustomJigsawBoard::LayerMouseDown(TLayerButton button, uint8_t shift, int x, int y, bool&, bool&)

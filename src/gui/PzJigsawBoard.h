@@ -95,7 +95,8 @@ public:
     // and shrinks with the control beyond it.
     void SetMinTableSize(int width, int height);
     // Moves every group that is not wholly on the table onto it (after the window shrank).
-    void BringPiecesInside();
+    // True when any moved.
+    bool BringPiecesInside();
     // How the table is shown: zoom and pan. The mouse, the wheel and the keys + - 0 1 and the
     // arrows change it; (x, y) are control pixels.
     const engine::TBoardView& View() const { return view_; }

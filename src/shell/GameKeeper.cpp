@@ -73,6 +73,12 @@ void TGameKeeper::Changed()
     timer_.start();
 }
 
+void TGameKeeper::Follow()
+{
+    if (touched_)
+        Changed();
+}
+
 void TGameKeeper::KeepNow()
 {
     timer_.stop();

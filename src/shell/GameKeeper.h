@@ -45,6 +45,9 @@ public:
     QString KeptPicture(const std::string& key) const { return games_.Picture(key); }
     // The board changed: the game is kept once it has rested for a moment.
     void Changed();
+    // The board changed without the player (a smaller window brought pieces inside): a game
+    // the player has touched is kept again; an untouched one stays untouched and unkept.
+    void Follow();
     void KeepNow();
     // The game ended for good (won or lost): nothing is left to continue.
     void Forget();

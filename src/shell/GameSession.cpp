@@ -114,11 +114,13 @@ TGameSession::TGameSession(const TShellContext& context) : context_(context)
         return std::make_unique<engine::TJigsawFile>(GameOnBoard(context_.application, pictureId_));
     });
     context_.application.OnPiecesMoved = [this](app::TPzCustomJigsawApplication*) { keeper_->Changed(); };
+    context_.application.OnPiecesShifted = [this](app::TPzCustomJigsawApplication*) { keeper_->Follow(); };
 }
 
 TGameSession::~TGameSession()
 {
     context_.application.OnPiecesMoved = nullptr;
+    context_.application.OnPiecesShifted = nullptr;
     context_.application.OnMessageBoxShown = nullptr;
 }
 

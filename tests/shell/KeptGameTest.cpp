@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include "app/PzCustomJigsawApplication.h"
+#include "engine/JigsawFile.h"
 #include "gui/PzCommandSink.h"
 #include "package/KeptGames.h"
 #include "shell/GameFlow.h"
@@ -122,6 +123,50 @@ TEST(KeptGame, ADamagedKeptGameIsReportedOnceAndANewGameStarts)
     EXPECT_FALSE(texts.contains(QStringLiteral("Continue the last game?")));
     EXPECT_FALSE(texts.join(QString()).isEmpty());
     EXPECT_EQ(window->Application().RunState(), app::rsRunning);
+}
+
+// Puts the first piece at the right edge of the table and makes the window narrower, so the
+// table shrinks and the piece is brought inside; where it now lies.
+std::pair<int, int> NarrowWindowOverFirstPiece(shell::TfrmMain& window)
+{
+    gui::TPzJigsawBoard& board = *window.Application().Board();
+    engine::TPiece& piece = board.Pieces().At(0, 0);
+    piece.X = board.Model().TableWidth - piece.RotatedWidth(piece.Rotation);
+    const int before = piece.X;
+    window.resize(window.width() - 200, window.height());
+    EXPECT_TRUE(WaitFor([&] { return piece.X != before; }, 2000)) << "the piece stayed outside the narrower table";
+    return FirstPiece(window);
+}
+
+// Where the one game kept has the piece that belongs where `piece` does.
+std::pair<int, int> KeptPlaceOf(const engine::TPiece& piece)
+{
+    engine::TJigsawFile game;
+    game.Load(QDir(KeptFolder()).filePath(KeptFiles().front()).toStdString());
+    for (const engine::TJigsawPieceData& record : game.Records)
+        if (record.HomeX == piece.HomeX && record.HomeY == piece.HomeY)
+            return {record.X, record.Y};
+    return {-1, -1};
+}
+
+TEST(KeptGame, PiecesASmallerWindowBringsInsideAreKeptOnlyOnceThePlayerTouchedTheGame)
+{
+    ShellEnvironment env;
+    const std::string project = env.WriteProject(nullptr);
+    {
+        auto window = OpenGame(project);
+        NarrowWindowOverFirstPiece(*window);
+    }
+    EXPECT_TRUE(KeptFiles().isEmpty()) << "a game nobody touched was kept";
+
+    auto window = OpenGame(project);
+    window->Application().SendCommand(gui::kCommandPiecesMoved, 0, 0);
+    ASSERT_TRUE(WaitFor([] { return KeptFiles().size() == 1; }, 4000));
+    const std::pair<int, int> inside = NarrowWindowOverFirstPiece(*window);
+    const engine::TPiece& piece = window->Application().Board()->Pieces().At(0, 0);
+    // Kept again once the board rests, the window still open.
+    EXPECT_TRUE(WaitFor([&] { return KeptPlaceOf(piece) == inside; }, 4000))
+        << "kept at " << KeptPlaceOf(piece).first << ", the piece lies at " << inside.first;
 }
 
 } // namespace
