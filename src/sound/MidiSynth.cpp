@@ -205,6 +205,10 @@ void TMidiSynth::Resume()
     {
         TPulseStream::TLock lock(*stream_);
         stream_->Play();
+        // Paused between the last of the tune and its being heard, the end report came and
+        // went: it comes again once what is queued has been heard.
+        if (ended_)
+            QTimer::singleShot(TPulseStream::kQueuedMs, &notifier_, [this, round = round_] { Finish(round); });
     }
     SetMode(TDeviceMode::Playing);
 }

@@ -8,8 +8,7 @@ namespace sound {
 
 namespace {
 
-// Queued ahead, and asked for at a time, in milliseconds.
-constexpr int kQueuedMs = 500;
+// Asked for at a time, in milliseconds.
 constexpr int kRequestMs = 250;
 
 uint32_t Bytes(int bytesPerSecond, int frameBytes, int ms)

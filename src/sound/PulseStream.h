@@ -25,6 +25,8 @@ public:
         int heardInMs; // how long until the request's first sample is heard, roughly
     };
     using TFill = std::function<void(const TRequest&)>;
+    // What the server keeps queued while playing.
+    static constexpr int kQueuedMs = 500;
 
     // Nothing when no sound server answers; none is started for it.
     static std::unique_ptr<TPulseStream> Open(const char* name, int sampleRate, int channels, TFill fill);
