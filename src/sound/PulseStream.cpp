@@ -2,8 +2,6 @@
 
 #include <pulse/pulseaudio.h>
 
-#include <algorithm>
-
 namespace sound {
 
 namespace {
@@ -37,6 +35,12 @@ std::unique_ptr<TPulseStream> TPulseStream::Open(const char* name, int sampleRat
     return stream;
 }
 
+template <typename TSource>
+void TPulseStream::OnStateChanged(TSource*, void* self)
+{
+    pa_threaded_mainloop_signal(static_cast<TPulseStream*>(self)->loop_, 0);
+}
+
 bool TPulseStream::Connect(const char* name)
 {
     loop_ = pa_threaded_mainloop_new();
@@ -45,7 +49,7 @@ bool TPulseStream::Connect(const char* name)
     context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), name);
     if (!context_)
         return false;
-    pa_context_set_state_callback(context_, OnContextState, this);
+    pa_context_set_state_callback(context_, OnStateChanged<pa_context>, this);
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return false;
     TLock lock(*this);
@@ -65,7 +69,7 @@ bool TPulseStream::Connect(const char* name)
     stream_ = pa_stream_new(context_, name, &spec, nullptr);
     if (!stream_)
         return false;
-    pa_stream_set_state_callback(stream_, OnStreamState, this);
+    pa_stream_set_state_callback(stream_, OnStateChanged<pa_stream>, this);
     pa_stream_set_write_callback(stream_, OnWrite, this);
     const uint32_t unset = static_cast<uint32_t>(-1);
     pa_buffer_attr attr{unset, Bytes(bytesPerSecond_, frameBytes_, kQueuedMs), unset,
@@ -127,16 +131,6 @@ void TPulseStream::Cork(bool pause)
 void TPulseStream::DropQueued()
 {
     Finish(pa_stream_flush(stream_, nullptr, nullptr));
-}
-
-void TPulseStream::OnContextState(pa_context*, void* self)
-{
-    pa_threaded_mainloop_signal(static_cast<TPulseStream*>(self)->loop_, 0);
-}
-
-void TPulseStream::OnStreamState(pa_stream*, void* self)
-{
-    pa_threaded_mainloop_signal(static_cast<TPulseStream*>(self)->loop_, 0);
 }
 
 void TPulseStream::OnWrite(pa_stream* stream, size_t bytes, void* self)

@@ -55,8 +55,9 @@ private:
     TPulseStream(int sampleRate, int channels, TFill fill);
     bool Connect(const char* name);
     void Cork(bool pause);
-    static void OnContextState(pa_context* context, void* self);
-    static void OnStreamState(pa_stream* stream, void* self);
+    // The context's and the stream's state changes wake the thread waiting in Connect.
+    template <typename TSource>
+    static void OnStateChanged(TSource* source, void* self);
     static void OnWrite(pa_stream* stream, size_t bytes, void* self);
 
     const int frameBytes_;
