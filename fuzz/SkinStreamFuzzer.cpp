@@ -31,9 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     skins::TPzThemeBitmapCollection theme;
     try {
-        theme.LoadFromStream(input);
-        for (int i = 0; i < theme.Count(); ++i)
-            theme.Items(i).Cut();
+        theme.LoadFromStream(input); // cuts every item
     } catch (const rtl::Exception&) {
         return 0;
     }

@@ -24,14 +24,43 @@ namespace {
 // may hold this many pixels (64 MiB; a window frame of a real skin takes a few hundred KiB)
 // in all.
 constexpr int64_t kMaxPartPixels = int64_t(1) << 24;
-// And the parts of all items of a skin stream, cut as it loads, this many (128 MiB): tens of
-// bytes an item would otherwise ask for 64 MiB each.
-constexpr int64_t kMaxSkinPartPixels = int64_t(1) << 25;
+// And the parts of all items of a skin stream, cut as it loads, no more than one item may:
+// tens of bytes an item would otherwise ask for 64 MiB each.
+constexpr int64_t kMaxSkinPartPixels = kMaxPartPixels;
 
 [[noreturn]] void TooLargeError(const std::string& name)
 {
     throw rtl::EListError("Theme bitmap \"" + name + "\" would be cut into parts of more than " +
                           std::to_string(kMaxPartPixels) + " pixels");
+}
+
+// Parts blend onto what they are drawn over and stretch smoothly.
+void MakeDrawable(TBitmap32& part)
+{
+    part.SetDrawMode(graphics::TDrawMode::Blend);
+    part.SetResampler(graphics::TResamplerKind::Linear);
+}
+
+// The rows of source squeezed (or stretched) across into width columns, each column the
+// nearest of source's; pixels outside the picture are transparent.
+TBitmap32 SqueezeColumns(const TBitmap32& picture, const TRect& source, int width)
+{
+    TBitmap32 part(width, std::max(source.Height(), 0));
+    const TRect inside = source.Intersect(picture.BoundsRect());
+    std::vector<std::pair<int, int>> columns; // part column, picture column
+    for (int x = 0; x < width && !inside.IsEmpty(); ++x) {
+        const int sx = source.Left + static_cast<int>((2 * int64_t(x) + 1) * source.Width() / (2 * int64_t(width)));
+        if (sx >= inside.Left && sx < inside.Right)
+            columns.emplace_back(x, sx);
+    }
+    for (int y = inside.Top; y < inside.Bottom && !columns.empty(); ++y) {
+        graphics::TColor32* to = part.ScanLine(y - source.Top);
+        const graphics::TColor32* from = picture.ScanLine(y);
+        for (const auto& [x, sx] : columns)
+            to[x] = from[sx];
+    }
+    MakeDrawable(part);
+    return part;
 }
 
 } // namespace
@@ -57,9 +86,9 @@ void TPzThemeBitmapItem::SetPart(int index, const TBitmap32& picture, const TRec
     Reserve(rect);
     TBitmap32& part = parts_[static_cast<size_t>(index)];
     part.CopyFrom(picture, rect);
-    part.SetDrawMode(graphics::TDrawMode::Blend);
-    part.SetResampler(graphics::TResamplerKind::Linear);
+    MakeDrawable(part);
 }
+
 
 void TPzThemeBitmapItem::Reserve(const TRect& rect)
 {
@@ -127,14 +156,9 @@ void TPzThemeBitmapItem::CutThreeSlice(bool horizontal)
                 SetPart(at + n, picture, source);
                 continue;
             }
-            Reserve(source); // the region squeezed into the part
-            TBitmap32 region;
-            region.CopyFrom(picture, source);
-            region.SetDrawMode(graphics::TDrawMode::Opaque);
-            region.SetResampler(graphics::TResamplerKind::Nearest);
-            TBitmap32 squeezed(std::max(Width - Left, 0), std::max(source.Height(), 0));
-            squeezed.Draw(squeezed.BoundsRect(), region.BoundsRect(), region);
-            SetPart(at + n, squeezed, squeezed.BoundsRect());
+            const int width = std::max(Width - Left, 0);
+            Reserve(TRect::FromSize(0, 0, width, source.Height()));
+            parts_[static_cast<size_t>(at + n)] = SqueezeColumns(picture, source, width);
         }
     }
 }

@@ -36,7 +36,7 @@ public:
     // rtl::EListError.
     void Cut();
     int PartCount() const { return static_cast<int>(parts_.size()); }
-    // The pixels of the parts (and squeezed regions) the last cut made.
+    // The pixels of the parts the last cut made.
     int64_t PartPixels() const { return partPixels_; }
     // Raises rtl::EListError for an index outside the parts.
     const graphics::TBitmap32& Part(int index) const;
@@ -52,7 +52,7 @@ private:
 
     std::string source_;
     std::vector<graphics::TBitmap32> parts_;
-    int64_t partPixels_ = 0; // of the parts (and squeezed regions) cut so far
+    int64_t partPixels_ = 0; // of the parts cut so far
 };
 
 // The theme bitmaps of a skin, with their stream form (the skin record of a game package).

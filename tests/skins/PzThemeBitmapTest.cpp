@@ -108,6 +108,23 @@ TEST(ThemeBitmap, ThreeSliceRulesCutMarginsForEveryGroup)
     EXPECT_TRUE(left.Part(2).Empty()); // Bottom is 0
     EXPECT_EQ(left.Part(1).Pixel(11, 0), graphics::Color32(11, 7, 0));
 
+    // Left above 0 squeezes the columns Left .. Left + Width into Width - Left, each the
+    // nearest; columns past the picture are transparent.
+    TPzThemeBitmapItem& squeezed = AddItem(c, "squeezed", 1, Numbered(12, 40));
+    squeezed.Left = 4;
+    squeezed.Width = 12;
+    squeezed.Height = 40;
+    squeezed.Top = 7;
+    squeezed.Cut();
+    ASSERT_EQ(SizeOf(squeezed.Part(0)), std::make_pair(8, 7));
+    EXPECT_EQ(SizeOf(squeezed.Part(1)), std::make_pair(8, 33));
+    const int expected[8] = {4, 6, 7, 9, 10, -1, -1, -1}; // source column, -1 past the picture
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(squeezed.Part(0).Pixel(x, 2),
+                  expected[x] < 0 ? graphics::TColor32(0) : graphics::Color32(uint8_t(expected[x]), 2, 0))
+            << "column " << x;
+    EXPECT_EQ(squeezed.Part(1).Pixel(3, 0), graphics::Color32(9, 7, 0));
+
     TPzThemeBitmapItem& plain = AddItem(c, "plain", 0, Numbered(10, 10));
     plain.Width = plain.Height = 10;
     plain.Cut();
@@ -168,13 +185,24 @@ TEST(ThemeBitmap, PartsFarLargerThanAnySkinNeedsAreRefused)
     stream.LoadFromFile(JIGSAW_SKINS_DATA "/huge-parts-timeout.skin");
     TPzThemeBitmapCollection loaded;
     EXPECT_THROW(loaded.LoadFromStream(stream), rtl::EListError);
-    // 43 bytes: a vertical three-slice whose squeezed region, sized by Top, took seconds.
+    // 43 bytes: a vertical three-slice whose squeezed region, sized by Top, took seconds. Its
+    // parts are small; the stream then ends early.
     rtl::TMemoryStream region;
     region.LoadFromFile(JIGSAW_SKINS_DATA "/huge-region-timeout.skin");
-    EXPECT_THROW(loaded.LoadFromStream(region), rtl::EListError);
+    EXPECT_THROW(loaded.LoadFromStream(region), rtl::EReadError);
+    // 58 bytes: a squeezed three-slice of 31 MiB of parts, within the bounds but with no
+    // picture, whose regions were copied twice on the way to its parts.
+    rtl::TMemoryStream squeezedParts;
+    squeezedParts.LoadFromFile(JIGSAW_SKINS_DATA "/squeezed-parts-timeout.skin");
+    loaded.LoadFromStream(squeezedParts);
+    ASSERT_EQ(loaded.Count(), 2);
+    const TPzThemeBitmapItem& tall = loaded.Items(0);
+    ASSERT_EQ(tall.PartCount(), 3);
+    EXPECT_EQ(SizeOf(tall.Part(1)), std::make_pair(2009, 2945));
+    EXPECT_EQ(tall.Part(1).Pixel(2008, 2944), graphics::TColor32(0));
 
     // Items each within the bound, 30 bytes and 55 MiB of padding each: the stream as a whole
-    // is refused at the third.
+    // is refused at the second.
     const rtl::TPzStreamFunc& io = rtl::StreamFunc();
     rtl::TMemoryStream many;
     io.WriteWord(3, many);
@@ -189,9 +217,9 @@ TEST(ThemeBitmap, PartsFarLargerThanAnySkinNeedsAreRefused)
     many.SetPosition(0);
     try {
         loaded.LoadFromStream(many);
-        FAIL() << "cut every item";
+        FAIL() << "cut two items";
     } catch (const rtl::EListError& e) {
-        EXPECT_EQ(e.message(), "The skin's theme bitmaps would be cut into parts of more than 33554432 pixels");
+        EXPECT_EQ(e.message(), "The skin's theme bitmaps would be cut into parts of more than 16777216 pixels");
     }
 }
 
