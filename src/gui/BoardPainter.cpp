@@ -50,19 +50,7 @@ TRect TBoardPainter::Bounds(const TPiece& p, const engine::TBoardView& view, TPo
 
 bool TBoardPainter::LayerCovers(const TRect& area) const
 {
-    return layerValid_ && area.Intersect(layerArea_) == area;
-}
-
-void TBoardPainter::KeepLayer(const TBitmap32& target, const TRect& area)
-{
-    layerArea_ = area.Intersect(target.BoundsRect());
-    layer_.SetSize(std::max(layerArea_.Width(), 0), std::max(layerArea_.Height(), 0));
-    layer_.SetDrawMode(graphics::TDrawMode::Opaque);
-    for (int y = layerArea_.Top; y < layerArea_.Bottom; ++y)
-        std::memcpy(layer_.ScanLine(y - layerArea_.Top), target.ScanLine(y) + layerArea_.Left,
-                    static_cast<size_t>(layerArea_.Width()) * sizeof(graphics::TColor32));
-    layerValid_ = true;
-    composite_.Clear();
+    return HasLayer() && area.Intersect(resting_.Area()) == area;
 }
 
 bool TBoardPainter::DecodeImage(const TPiece& p, int k)
@@ -212,6 +200,58 @@ void TBoardPainter::DrawSelection(const TScene& scene)
                                     kSelectionFill);
 }
 
+namespace {
+
+// How a piece of the layer is drawn: whole, or selected and half transparent (the latter even
+// while it turns or moves by itself, drawn whole on top).
+constexpr uint32_t kLookWhole = 0x100, kLookSelected = 0x200;
+
+} // namespace
+
+void TBoardPainter::RestingKey(const TScene& scene, TRestingLayer::TKey& key) const
+{
+    const engine::TBoardModel& model = scene.Model;
+    key.clear();
+    for (size_t i = model.ZPos().size(); i-- > 0;) {
+        const TPiece& p = model.AtZ(i);
+        const size_t index = model.IndexOf(p);
+        // A held piece is drawn whole on top; drawing it selected beneath as well costs a full
+        // blend per piece when a whole selection is dragged.
+        if (!p.Visible || model.Held().Contains(index))
+            continue;
+        const bool selected = model.Selected().Contains(index);
+        const bool whole =
+            !selected && !model.Moving().Contains(index) && !(scene.Turn && scene.Turn->Contains(p));
+        if (!selected && !whole)
+            continue;
+        const TPoint at = ScreenOf(p, scene.View, scene.Origin);
+        key.push_back({static_cast<uint32_t>(index), at.X, at.Y,
+                       p.Rotation | (whole ? kLookWhole : 0u) | (selected ? kLookSelected : 0u)});
+    }
+}
+
+void TBoardPainter::PaintResting(TBitmap32& target, const TScene& scene)
+{
+    const TRect area =
+        TRect::FromSize(scene.Origin.X, scene.Origin.Y, scene.View.ViewWidth(), scene.View.ViewHeight())
+            .Intersect(target.BoundsRect());
+    const TRect part = target.HasClipRect() ? area.Intersect(target.ClipRect()) : area;
+    const double zoom = scene.View.Zoom();
+    RestingKey(scene, key_);
+    if (resting_.Restore(target, area, part, key_, zoom))
+        return;
+    const bool keep = resting_.Begin(target, area, part, key_, zoom);
+    // Selected pieces over the others.
+    for (const TRestingLayer::TEntry& e : key_)
+        if (e.Look & kLookWhole)
+            DrawSprite(target, scene, scene.Model.AtIndex(e.Index), 255);
+    for (const TRestingLayer::TEntry& e : key_)
+        if (e.Look & kLookSelected)
+            DrawSprite(target, scene, scene.Model.AtIndex(e.Index), kSelectedAlpha);
+    if (keep)
+        resting_.Finish(target, part);
+}
+
 void TBoardPainter::Paint(TBitmap32& target, const TScene& scene, bool fromLayer)
 {
     engine::TBoardModel& model = scene.Model;
@@ -224,37 +264,25 @@ void TBoardPainter::Paint(TBitmap32& target, const TScene& scene, bool fromLayer
     const bool anyRotating = scene.Turn != nullptr, anyAutoMoving = !model.Moving().Empty();
     const bool anyPicked = !model.Held().Empty();
     bool heldDrawn = false;
-    if (fromLayer && layerValid_ && target.HasClipRect()) {
+    if (fromLayer && HasLayer() && target.HasClipRect()) {
+        const TBitmap32& layer = resting_.Pixels();
+        const TRect& layerArea = resting_.Area();
         if (anyPicked && !anyRotating && scene.View.IsIdentityScale()) {
             // The held pieces move as one: their blend, moved, over the pieces that do not.
             if (!composite_.Valid())
                 MakeComposite(scene);
             const TPoint anchor = HeldAnchor(scene);
-            composite_.Paint(target, target.ClipRect(), layer_, layerArea_, anchor.X - compositeAnchor_.X,
+            composite_.Paint(target, target.ClipRect(), layer, layerArea, anchor.X - compositeAnchor_.X,
                              anchor.Y - compositeAnchor_.Y);
             heldDrawn = true;
         } else {
             // The pieces that do not move, as the last whole paint left them.
-            target.Draw(layerArea_.Left, layerArea_.Top, layer_);
+            target.Draw(layerArea.Left, layerArea.Top, layer);
         }
     } else {
-        ForgetLayer();
-        bottomToTop([&](TPiece& p) {
-            if (p.Visible && !model.IsHeld(p) && !(anyRotating && scene.Turn->Contains(p)) && !model.IsSelected(p) &&
-                !model.IsMoving(p))
-                DrawSprite(target, scene, p, 255);
-        });
-        // A held piece is drawn whole on top; drawing it selected beneath as well costs a full
-        // blend per piece when a whole selection is dragged.
-        bottomToTop([&](TPiece& p) {
-            if (p.Visible && model.IsSelected(p) && !model.IsHeld(p))
-                DrawSprite(target, scene, p, kSelectedAlpha);
-        });
-        if (anyPicked && !anyRotating && !target.HasClipRect()) {
-            const TRect control = TRect::FromSize(scene.Origin.X, scene.Origin.Y, scene.View.ViewWidth(),
-                                                  scene.View.ViewHeight());
-            KeepLayer(target, control);
-        }
+        composite_.Clear();
+        PaintResting(target, scene);
+        layerHeld_ = anyPicked && !anyRotating;
     }
     if (anyRotating) {
         for (const engine::TQuarterTurn::TPivot& pivot : scene.Turn->Pivots())

@@ -8,6 +8,7 @@
 #include "graphics/Bitmap32.h"
 #include "graphics/Geometry.h"
 #include "gui/HeldComposite.h"
+#include "gui/RestingLayer.h"
 #include "gui/ScaledSprites.h"
 
 #include <cstdint>
@@ -19,10 +20,11 @@ namespace gui {
 // pieces bottom to top, selected ones half transparent, held ones with their shadows on top,
 // turning ones turned, the rubber band, and pieces moving by themselves above everything.
 //
-// A whole paint while pieces are held keeps what lies under them (the area below the board and
-// every piece that does not move) as a layer; a drag step then repaints only the area the held
-// pieces left and entered, from that layer and the held pieces alone (at 100% blended once
-// into a composite), with the same pixels a whole paint gives there.
+// The pieces that lie still are kept as a layer over what lies below the board; a paint of the
+// same pieces over the same background copies them from it. While pieces are held, a drag
+// step repaints only the area the held pieces left and entered, from that layer and the held
+// pieces alone (at 100% blended once into a composite), with the same pixels a whole paint
+// gives there.
 class TBoardPainter {
 public:
     // What one paint shows: the model, the view, where the control's top-left corner lies on
@@ -42,12 +44,14 @@ public:
     // Paints inside target's clip rectangle. fromLayer: the paint repaints what moved, and may
     // take the pieces that did not move from the layer when one is kept.
     void Paint(graphics::TBitmap32& target, const TScene& scene, bool fromLayer);
-    // True when a repaint from the layer can paint every pixel of area (target pixels).
+    // True when a drag step's repaint from the layer can paint every pixel of area (target
+    // pixels).
     bool LayerCovers(const graphics::TRect& area) const;
-    bool HasLayer() const { return layerValid_; }
+    // True when the layer holds everything but the held pieces, for drag steps.
+    bool HasLayer() const { return layerHeld_ && resting_.Valid(); }
     void ForgetLayer()
     {
-        layerValid_ = false;
+        resting_.Forget();
         composite_.Clear();
     }
     // Forgets everything kept for the pieces (new pieces came).
@@ -72,8 +76,10 @@ private:
     void MakeComposite(const TScene& scene);
     // The top-left corner of the first held piece on the target now.
     graphics::TPoint HeldAnchor(const TScene& scene) const;
-    // Keeps the control's area of target as the layer.
-    void KeepLayer(const graphics::TBitmap32& target, const graphics::TRect& area);
+    // The pieces that lie still, bottom to top, as the layer knows them.
+    void RestingKey(const TScene& scene, TRestingLayer::TKey& key) const;
+    // Draws the pieces that lie still into target, from the layer where it can.
+    void PaintResting(graphics::TBitmap32& target, const TScene& scene);
 
     TScaledSprites scaled_;
     THeldComposite composite_;
@@ -81,9 +87,9 @@ private:
     graphics::TAffineTransformation transformation_;
     graphics::TBitmap32 turnBuffer_;
     graphics::TBitmap32 spriteScratch_;
-    graphics::TBitmap32 layer_;
-    graphics::TRect layerArea_; // target pixels the layer holds
-    bool layerValid_ = false;
+    TRestingLayer resting_;
+    TRestingLayer::TKey key_; // of this paint's resting pieces
+    bool layerHeld_ = false; // the layer was kept while pieces were held and none turned
 };
 
 } // namespace gui

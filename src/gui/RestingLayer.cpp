@@ -1,0 +1,75 @@
+#include "gui/RestingLayer.h"
+
+#include <cstring>
+
+namespace gui {
+
+using graphics::TBitmap32;
+using graphics::TColor32;
+using graphics::TRect;
+
+namespace {
+
+// Row y of part in a layer bitmap, which holds area.
+TColor32* LayerRow(TBitmap32& layer, const TRect& area, const TRect& part, int y)
+{
+    return layer.ScanLine(y - area.Top) + (part.Left - area.Left);
+}
+
+size_t RowBytes(const TRect& part)
+{
+    return static_cast<size_t>(part.Width()) * sizeof(TColor32);
+}
+
+void KeepPart(TBitmap32& layer, const TRect& area, const TBitmap32& target, const TRect& part)
+{
+    for (int y = part.Top; y < part.Bottom; ++y)
+        std::memcpy(LayerRow(layer, area, part, y), target.ScanLine(y) + part.Left, RowBytes(part));
+}
+
+} // namespace
+
+bool TRestingLayer::Shows(const TRect& area, const TKey& key, double zoom) const
+{
+    return valid_ && area == area_ && zoom == zoom_ && key == key_;
+}
+
+bool TRestingLayer::Restore(TBitmap32& target, const TRect& area, const TRect& part, const TKey& key, double zoom)
+{
+    if (part.IsEmpty() || !Shows(area, key, zoom))
+        return false;
+    for (int y = part.Top; y < part.Bottom; ++y)
+        if (std::memcmp(LayerRow(below_, area_, part, y), target.ScanLine(y) + part.Left, RowBytes(part)) != 0)
+            return false;
+    for (int y = part.Top; y < part.Bottom; ++y)
+        std::memcpy(target.ScanLine(y) + part.Left, LayerRow(pixels_, area_, part, y), RowBytes(part));
+    target.Changed(part);
+    return true;
+}
+
+bool TRestingLayer::Begin(const TBitmap32& target, const TRect& area, const TRect& part, const TKey& key, double zoom)
+{
+    if (part.IsEmpty() || (part != area && !Shows(area, key, zoom))) {
+        valid_ = false;
+        return false;
+    }
+    if (part == area) {
+        below_.SetSize(area.Width(), area.Height());
+        pixels_.SetSize(area.Width(), area.Height());
+        pixels_.SetDrawMode(graphics::TDrawMode::Opaque);
+        area_ = area;
+        key_ = key;
+        zoom_ = zoom;
+    }
+    KeepPart(below_, area_, target, part);
+    valid_ = false; // until Finish
+    return true;
+}
+
+void TRestingLayer::Finish(const TBitmap32& target, const TRect& part)
+{
+    KeepPart(pixels_, area_, target, part);
+    valid_ = true;
+}
+
+} // namespace gui

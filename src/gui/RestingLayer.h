@@ -1,0 +1,57 @@
+#pragma once
+
+#include "graphics/Bitmap32.h"
+#include "graphics/Geometry.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace gui {
+
+// The pieces that lie still, as a paint drew them over what lay below the board, kept with
+// what lay below: a later paint of the same pieces over the same background copies them back
+// instead of drawing every piece again, and a drag step repaints from them what the held
+// pieces left. What was drawn is known by a key, one entry per piece bottom to top; the
+// background is compared pixel for pixel, so a wallpaper that changed is never covered by a
+// stale copy.
+class TRestingLayer {
+public:
+    struct TEntry {
+        uint32_t Index = 0; // the piece's row-major index
+        int32_t X = 0, Y = 0; // where its top-left corner lands on the target
+        uint32_t Look = 0; // its rotation and how it is drawn
+        bool operator==(const TEntry&) const = default;
+    };
+    using TKey = std::vector<TEntry>;
+
+    bool Valid() const { return valid_; }
+    void Forget() { valid_ = false; }
+    // The target pixels the layer holds, and their pixels.
+    const graphics::TRect& Area() const { return area_; }
+    const graphics::TBitmap32& Pixels() const { return pixels_; }
+
+    // Paints part of target (inside area, the board's pixels) from the layer when the layer
+    // shows key's pieces at zoom over area, and what lies below part now is what lay below it
+    // then; false, with nothing painted, otherwise.
+    bool Restore(graphics::TBitmap32& target, const graphics::TRect& area, const graphics::TRect& part,
+                 const TKey& key, double zoom);
+    // Before key's pieces are drawn into part of target: keeps what lies below part and
+    // returns true when the layer can be kept once they are (part is the whole area, or the
+    // layer shows the same pieces elsewhere); forgets the layer and returns false otherwise.
+    bool Begin(const graphics::TBitmap32& target, const graphics::TRect& area, const graphics::TRect& part,
+               const TKey& key, double zoom);
+    // After Begin returned true and the pieces were drawn: keeps part of target.
+    void Finish(const graphics::TBitmap32& target, const graphics::TRect& part);
+
+private:
+    bool Shows(const graphics::TRect& area, const TKey& key, double zoom) const;
+
+    graphics::TBitmap32 below_; // what lay below the pieces, area_'s pixels
+    graphics::TBitmap32 pixels_; // the pieces over it
+    graphics::TRect area_;
+    TKey key_;
+    double zoom_ = 0;
+    bool valid_ = false;
+};
+
+} // namespace gui

@@ -1,0 +1,131 @@
+// The painter's layer of the pieces that lie still against a painter that draws every piece.
+#include "gui/BoardPainter.h"
+
+#include "BoardPieces.h"
+#include "engine/BoardModel.h"
+#include "engine/BoardView.h"
+#include "graphics/Bitmap32.h"
+#include "rtl/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+using engine::TPiece;
+using graphics::TBitmap32;
+using graphics::TRect;
+
+namespace {
+
+constexpr int kWidth = 240, kHeight = 180;
+
+class PainterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const boardtest::TGridSpec g{.Columns = 4, .Rows = 3, .CellWidth = 40, .CellHeight = 30, .Knob = 10};
+        model_.SetPieces(boardtest::MakePieces(g));
+        model_.TableWidth = kWidth * 2;
+        model_.TableHeight = kHeight * 2;
+        rtl::TRandom random(5);
+        for (TPiece& p : model_.Pieces()) { // a heap, so that pieces overlap
+            p.X = 20 + random.Next(120);
+            p.Y = 15 + random.Next(90);
+            p.Rotation = static_cast<uint8_t>(random.Next(4));
+        }
+        view_.SetViewSize(kWidth - 20, kHeight - 10);
+        view_.SetTableSize(model_.TableWidth, model_.TableHeight);
+        background_.SetSize(kWidth, kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                background_.SetPixel(x, y, 0xFF000020u | uint32_t(x) << 16 | uint32_t(y) << 8);
+    }
+
+    // The board painted by painter over the background, into the part clip of a target that
+    // holds `shown` elsewhere (a repaint of one area).
+    TBitmap32 Paint(gui::TBoardPainter& painter, const std::optional<TRect>& clip = {},
+                    const TBitmap32* shown = nullptr)
+    {
+        TBitmap32 target = shown ? *shown : background_;
+        if (clip) {
+            for (int y = clip->Top; y < clip->Bottom; ++y)
+                for (int x = clip->Left; x < clip->Right; ++x)
+                    target.SetPixel(x, y, background_.Pixel(x, y));
+            target.SetClipRect(*clip);
+        }
+        painter.Paint(target, {model_, view_, {10, 5}, 0, {-1, -1, -1, -1}, nullptr}, false);
+        target.ResetClipRect();
+        return target;
+    }
+
+    // What a painter that keeps nothing paints now.
+    TBitmap32 Fresh()
+    {
+        gui::TBoardPainter fresh;
+        return Paint(fresh);
+    }
+
+    engine::TBoardModel model_;
+    engine::TBoardView view_;
+    TBitmap32 background_;
+    gui::TBoardPainter painter_;
+};
+
+} // namespace
+
+// After every change a paint shows what a painter drawing every piece shows: moves, restacking,
+// selection, a held piece, a zoom, a changed background and repaints of one area.
+TEST_F(PainterTest, ThePiecesKeptAsALayerShowWhatDrawingEveryPieceShows)
+{
+    const TBitmap32 first = Paint(painter_);
+    ASSERT_EQ(first, Fresh());
+    ASSERT_NE(first, background_);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"a piece moved", [&] { model_.At(1, 1).X += 7; }},
+        {"a piece raised", [&] { model_.BringToFront(model_.At(2, 2)); }},
+        {"a piece turned", [&] { model_.At(0, 2).Rotation = (model_.At(0, 2).Rotation + 1) % 4; }},
+        {"two selected", [&] {
+             model_.Selected().Insert(model_.IndexOf(model_.At(1, 0)));
+             model_.Selected().Insert(model_.IndexOf(model_.At(3, 1)));
+         }},
+        {"one held", [&] { model_.Held().Insert(model_.IndexOf(model_.At(1, 0))); }},
+        {"let go", [&] { model_.Held().Clear(); }},
+        {"one hidden", [&] { model_.At(3, 2).Visible = false; }},
+        {"zoomed", [&] { view_.ZoomAbout(0.75, 40, 30); }},
+        {"panned", [&] { view_.PanBy(-9, -4); }},
+        {"the wallpaper changed", [&] { background_.SetPixel(60, 50, 0xFF123456u); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        EXPECT_EQ(Paint(painter_), Fresh());
+        EXPECT_EQ(Paint(painter_), Fresh()) << "painted again";
+    }
+
+    // A repaint of one area over a background that changed there, then of the whole board.
+    const TBitmap32 shown = Paint(painter_);
+    for (int x = 50; x < 90; ++x)
+        background_.SetPixel(x, 40, 0xFF00FF00u);
+    EXPECT_EQ(Paint(painter_, TRect{45, 30, 100, 60}, &shown), Fresh());
+    EXPECT_EQ(Paint(painter_), Fresh());
+}
+
+// Nothing changed: the pieces come from the layer, not drawn again (an image changed behind the
+// painter's back shows only once the painter forgets the pieces).
+TEST_F(PainterTest, AnUnchangedBoardIsCopiedFromTheLayer)
+{
+    const TBitmap32 before = Paint(painter_);
+    for (TPiece& p : model_.Pieces())
+        for (int k = 0; k < 4; ++k)
+            p.Images[k] = boardtest::EncodeImage(TBitmap32(p.RotatedWidth(k), p.RotatedHeight(k)));
+    EXPECT_EQ(Paint(painter_), before);
+    const TBitmap32 clearImages = Fresh();
+    EXPECT_EQ(clearImages, background_);
+    painter_.ForgetPieces();
+    EXPECT_EQ(Paint(painter_), clearImages);
+}
