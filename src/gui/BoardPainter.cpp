@@ -230,7 +230,7 @@ void TBoardPainter::RestingKey(const TScene& scene, TRestingLayer::TKey& key) co
     }
 }
 
-void TBoardPainter::PaintResting(TBitmap32& target, const TScene& scene)
+void TBoardPainter::PaintResting(TBitmap32& target, const TScene& scene, bool forDrag)
 {
     const TRect area =
         TRect::FromSize(scene.Origin.X, scene.Origin.Y, scene.View.ViewWidth(), scene.View.ViewHeight())
@@ -240,7 +240,7 @@ void TBoardPainter::PaintResting(TBitmap32& target, const TScene& scene)
     RestingKey(scene, key_);
     if (resting_.Restore(target, area, part, key_, zoom))
         return;
-    const bool keep = resting_.Begin(target, area, part, key_, zoom);
+    const bool keep = resting_.Begin(target, area, part, key_, zoom, forDrag);
     // Selected pieces over the others.
     for (const TRestingLayer::TEntry& e : key_)
         if (e.Look & kLookWhole)
@@ -281,8 +281,8 @@ void TBoardPainter::Paint(TBitmap32& target, const TScene& scene, bool fromLayer
         }
     } else {
         composite_.Clear();
-        PaintResting(target, scene);
         layerHeld_ = anyPicked && !anyRotating;
+        PaintResting(target, scene, layerHeld_);
     }
     if (anyRotating) {
         for (const engine::TQuarterTurn::TPivot& pivot : scene.Turn->Pivots())

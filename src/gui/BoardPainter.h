@@ -78,8 +78,9 @@ private:
     graphics::TPoint HeldAnchor(const TScene& scene) const;
     // The pieces that lie still, bottom to top, as the layer knows them.
     void RestingKey(const TScene& scene, TRestingLayer::TKey& key) const;
-    // Draws the pieces that lie still into target, from the layer where it can.
-    void PaintResting(graphics::TBitmap32& target, const TScene& scene);
+    // Draws the pieces that lie still into target, from the layer where it can; forDrag keeps
+    // the layer for the drag steps that follow.
+    void PaintResting(graphics::TBitmap32& target, const TScene& scene, bool forDrag);
 
     TScaledSprites scaled_;
     THeldComposite composite_;

@@ -29,9 +29,14 @@ void KeepPart(TBitmap32& layer, const TRect& area, const TBitmap32& target, cons
 
 } // namespace
 
+bool TRestingLayer::Recorded(const TRect& area, const TKey& key, double zoom) const
+{
+    return area == area_ && zoom == zoom_ && key == key_;
+}
+
 bool TRestingLayer::Shows(const TRect& area, const TKey& key, double zoom) const
 {
-    return valid_ && area == area_ && zoom == zoom_ && key == key_;
+    return valid_ && Recorded(area, key, zoom);
 }
 
 bool TRestingLayer::Restore(TBitmap32& target, const TRect& area, const TRect& part, const TKey& key, double zoom)
@@ -47,22 +52,27 @@ bool TRestingLayer::Restore(TBitmap32& target, const TRect& area, const TRect& p
     return true;
 }
 
-bool TRestingLayer::Begin(const TBitmap32& target, const TRect& area, const TRect& part, const TKey& key, double zoom)
+bool TRestingLayer::Begin(const TBitmap32& target, const TRect& area, const TRect& part, const TKey& key, double zoom,
+                          bool now)
 {
-    if (part.IsEmpty() || (part != area && !Shows(area, key, zoom))) {
-        valid_ = false;
+    const bool refresh = part != area && Shows(area, key, zoom);
+    valid_ = false; // until Finish
+    if (part.IsEmpty())
         return false;
-    }
     if (part == area) {
-        below_.SetSize(area.Width(), area.Height());
-        pixels_.SetSize(area.Width(), area.Height());
-        pixels_.SetDrawMode(graphics::TDrawMode::Opaque);
+        const bool again = Recorded(area, key, zoom);
         area_ = area;
         key_ = key;
         zoom_ = zoom;
+        if (!now && !again)
+            return false; // kept if the next whole paint draws the same
+        below_.SetSize(area.Width(), area.Height());
+        pixels_.SetSize(area.Width(), area.Height());
+        pixels_.SetDrawMode(graphics::TDrawMode::Opaque);
+    } else if (!refresh) {
+        return false;
     }
     KeepPart(below_, area_, target, part);
-    valid_ = false; // until Finish
     return true;
 }
 

@@ -36,14 +36,18 @@ public:
     bool Restore(graphics::TBitmap32& target, const graphics::TRect& area, const graphics::TRect& part,
                  const TKey& key, double zoom);
     // Before key's pieces are drawn into part of target: keeps what lies below part and
-    // returns true when the layer can be kept once they are (part is the whole area, or the
-    // layer shows the same pieces elsewhere); forgets the layer and returns false otherwise.
+    // returns true when the layer is to be kept once they are; forgets the layer and returns
+    // false otherwise. A whole paint (part is the area) is kept when `now` asks for it or the
+    // last whole paint drew the same pieces (a paint that changes them, such as a drop, costs
+    // no copies); a paint of one area refreshes a layer that shows the same pieces.
     bool Begin(const graphics::TBitmap32& target, const graphics::TRect& area, const graphics::TRect& part,
-               const TKey& key, double zoom);
+               const TKey& key, double zoom, bool now);
     // After Begin returned true and the pieces were drawn: keeps part of target.
     void Finish(const graphics::TBitmap32& target, const graphics::TRect& part);
 
 private:
+    // area, key and zoom are those of the last whole paint; and the layer holds its pixels.
+    bool Recorded(const graphics::TRect& area, const TKey& key, double zoom) const;
     bool Shows(const graphics::TRect& area, const TKey& key, double zoom) const;
 
     graphics::TBitmap32 below_; // what lay below the pieces, area_'s pixels

@@ -103,8 +103,9 @@ TEST_F(PainterTest, ThePiecesKeptAsALayerShowWhatDrawingEveryPieceShows)
     for (const auto& c : changes) {
         SCOPED_TRACE(c.change);
         c.apply();
-        EXPECT_EQ(Paint(painter_), Fresh());
-        EXPECT_EQ(Paint(painter_), Fresh()) << "painted again";
+        // Drawn, drawn and kept, copied from the layer.
+        for (int n = 0; n < 3; ++n)
+            EXPECT_EQ(Paint(painter_), Fresh()) << "paint " << n;
     }
 
     // A repaint of one area over a background that changed there, then of the whole board.
@@ -115,10 +116,12 @@ TEST_F(PainterTest, ThePiecesKeptAsALayerShowWhatDrawingEveryPieceShows)
     EXPECT_EQ(Paint(painter_), Fresh());
 }
 
-// Nothing changed: the pieces come from the layer, not drawn again (an image changed behind the
-// painter's back shows only once the painter forgets the pieces).
+// The same pieces painted a second time are kept, and from then on come from the layer, not
+// drawn again (an image changed behind the painter's back shows only once the painter forgets
+// the pieces).
 TEST_F(PainterTest, AnUnchangedBoardIsCopiedFromTheLayer)
 {
+    Paint(painter_);
     const TBitmap32 before = Paint(painter_);
     for (TPiece& p : model_.Pieces())
         for (int k = 0; k < 4; ++k)
