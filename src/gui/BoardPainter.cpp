@@ -30,7 +30,7 @@ TPoint ScreenOf(const TPiece& p, const engine::TBoardView& view, TPoint origin)
 
 } // namespace
 
-TBoardPainter::TBoardPainter()
+TBoardPainter::TBoardPainter(size_t layerFromPieces) : layerFromPieces_(layerFromPieces)
 {
     turnBuffer_.SetDrawMode(graphics::TDrawMode::Blend);
     spriteScratch_.SetDrawMode(graphics::TDrawMode::Blend);
@@ -240,7 +240,9 @@ void TBoardPainter::PaintResting(TBitmap32& target, const TScene& scene, bool fo
     RestingKey(scene, key_);
     if (resting_.Restore(target, area, part, key_, zoom))
         return;
-    const bool keep = resting_.Begin(target, area, part, key_, zoom, forDrag);
+    using TKeep = TRestingLayer::TKeep;
+    const TKeep policy = forDrag ? TKeep::Now : key_.size() >= layerFromPieces_ ? TKeep::IfRepeated : TKeep::Never;
+    const bool keep = resting_.Begin(target, area, part, key_, zoom, policy);
     // Selected pieces over the others.
     for (const TRestingLayer::TEntry& e : key_)
         if (e.Look & kLookWhole)

@@ -11,6 +11,7 @@
 #include "gui/RestingLayer.h"
 #include "gui/ScaledSprites.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,7 +40,10 @@ public:
         const engine::TQuarterTurn* Turn = nullptr;
     };
 
-    TBoardPainter();
+    // A whole paint keeps the pieces that lie still as a layer when there are at least
+    // layerFromPieces of them (or pieces are held): fewer cost less to draw than the layer's
+    // compare and copy.
+    explicit TBoardPainter(size_t layerFromPieces = kLayerFromPieces);
 
     // Paints inside target's clip rectangle. fromLayer: the paint repaints what moved, and may
     // take the pieces that did not move from the layer when one is kept.
@@ -62,6 +66,8 @@ public:
 
     static constexpr int kShadowOffset = 4;
     static constexpr uint32_t kSelectedAlpha = 128;
+    // About where drawing the pieces of a full-HD table at 100% costs what the layer does.
+    static constexpr size_t kLayerFromPieces = 300;
 
 private:
     void DrawSprite(graphics::TBitmap32& target, const TScene& scene, const engine::TPiece& p, uint32_t alpha);
@@ -88,6 +94,7 @@ private:
     graphics::TAffineTransformation transformation_;
     graphics::TBitmap32 turnBuffer_;
     graphics::TBitmap32 spriteScratch_;
+    size_t layerFromPieces_;
     TRestingLayer resting_;
     TRestingLayer::TKey key_; // of this paint's resting pieces
     bool layerHeld_ = false; // the layer was kept while pieces were held and none turned

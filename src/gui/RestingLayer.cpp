@@ -53,7 +53,7 @@ bool TRestingLayer::Restore(TBitmap32& target, const TRect& area, const TRect& p
 }
 
 bool TRestingLayer::Begin(const TBitmap32& target, const TRect& area, const TRect& part, const TKey& key, double zoom,
-                          bool now)
+                          TKeep keep)
 {
     const bool refresh = part != area && Shows(area, key, zoom);
     valid_ = false; // until Finish
@@ -64,8 +64,8 @@ bool TRestingLayer::Begin(const TBitmap32& target, const TRect& area, const TRec
         area_ = area;
         key_ = key;
         zoom_ = zoom;
-        if (!now && !again)
-            return false; // kept if the next whole paint draws the same
+        if (keep == TKeep::Never || (keep == TKeep::IfRepeated && !again))
+            return false;
         below_.SetSize(area.Width(), area.Height());
         pixels_.SetSize(area.Width(), area.Height());
         pixels_.SetDrawMode(graphics::TDrawMode::Opaque);

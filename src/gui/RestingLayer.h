@@ -16,6 +16,10 @@ namespace gui {
 // stale copy.
 class TRestingLayer {
 public:
+    // When a whole paint keeps the layer: never, when the whole paint before drew the same
+    // pieces (a paint that changes them, such as a drop, then costs no copies), or at once.
+    enum class TKeep { Never, IfRepeated, Now };
+
     struct TEntry {
         uint32_t Index = 0; // the piece's row-major index
         int32_t X = 0, Y = 0; // where its top-left corner lands on the target
@@ -37,11 +41,10 @@ public:
                  const TKey& key, double zoom);
     // Before key's pieces are drawn into part of target: keeps what lies below part and
     // returns true when the layer is to be kept once they are; forgets the layer and returns
-    // false otherwise. A whole paint (part is the area) is kept when `now` asks for it or the
-    // last whole paint drew the same pieces (a paint that changes them, such as a drop, costs
-    // no copies); a paint of one area refreshes a layer that shows the same pieces.
+    // false otherwise. A whole paint (part is the area) is kept as `keep` says; a paint of one
+    // area refreshes a layer that shows the same pieces.
     bool Begin(const graphics::TBitmap32& target, const graphics::TRect& area, const graphics::TRect& part,
-               const TKey& key, double zoom, bool now);
+               const TKey& key, double zoom, TKeep keep);
     // After Begin returned true and the pieces were drawn: keeps part of target.
     void Finish(const graphics::TBitmap32& target, const graphics::TRect& part);
 

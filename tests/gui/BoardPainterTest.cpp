@@ -69,7 +69,8 @@ protected:
     engine::TBoardModel model_;
     engine::TBoardView view_;
     TBitmap32 background_;
-    gui::TBoardPainter painter_;
+    gui::TBoardPainter painter_{0}; // a layer for any number of pieces
+
 };
 
 } // namespace
@@ -118,10 +119,14 @@ TEST_F(PainterTest, ThePiecesKeptAsALayerShowWhatDrawingEveryPieceShows)
 
 // The same pieces painted a second time are kept, and from then on come from the layer, not
 // drawn again (an image changed behind the painter's back shows only once the painter forgets
-// the pieces).
-TEST_F(PainterTest, AnUnchangedBoardIsCopiedFromTheLayer)
+// the pieces); a painter that keeps no layer for so few pieces draws them every time.
+TEST_F(PainterTest, AnUnchangedBoardIsCopiedFromTheLayerWhenThereAreEnoughPieces)
 {
-    Paint(painter_);
+    gui::TBoardPainter fewPieces; // twelve pieces, fewer than it keeps a layer for
+    for (gui::TBoardPainter* painter : {&painter_, &fewPieces}) {
+        Paint(*painter);
+        Paint(*painter);
+    }
     const TBitmap32 before = Paint(painter_);
     for (TPiece& p : model_.Pieces())
         for (int k = 0; k < 4; ++k)
@@ -129,6 +134,7 @@ TEST_F(PainterTest, AnUnchangedBoardIsCopiedFromTheLayer)
     EXPECT_EQ(Paint(painter_), before);
     const TBitmap32 clearImages = Fresh();
     EXPECT_EQ(clearImages, background_);
+    EXPECT_EQ(Paint(fewPieces), clearImages);
     painter_.ForgetPieces();
     EXPECT_EQ(Paint(painter_), clearImages);
 }
