@@ -116,21 +116,30 @@ near "$scale" 1 0.01 && near "$dy" 0 2 && python3 -c "import sys; sys.exit(0 if 
 
 echo "== a piece dragged at 51.2% follows the pointer and snaps to its neighbour"
 xdotool key 1 minus minus minus
-shot half
 # Two drags of the piece on top at a point: the first has the game kept, the second tells
-# which piece that is and how far it went.
-read -r px py < <(python3 "$reader" spot "$out/half.png" $((X + 80)) $((Y + 120)) $((X + WIDTH / 2)) $((Y + HEIGHT / 2))) ||
-  fail "no piece seen at 51.2%"
-drag 1 "$px" "$py" $((px + 40)) $((py + 30))
-kept first
-drag 1 $((px + 40)) $((py + 30)) $((px + 80)) $((py + 60))
-kept second
-read -r col row dx dy < <(python3 "$reader" moved "$out/first.json" "$out/second.json") || fail "the drag moved no piece"
-echo "piece $col,$row went $dx,$dy on the table for 40,30 on the screen"
-near "$dx" 78 2 && near "$dy" 59 2 || fail "a drag at 51.2% moved the piece by $dx,$dy table pixels, not 40,30 / 0.512"
-gx=$((px + 80)) gy=$((py + 60))
-read -r tx ty < <(python3 "$reader" snap "$out/second.json" "$col" "$row" "$gx" "$gy" 0.512 \
-  $((X + 40)) $((Y + 90)) $((X + WIDTH - 40)) $((Y + HEIGHT - 60))) || fail "no neighbour of piece $col,$row in sight"
+# which piece that is and how far it went. The scatter is random: when no neighbour of that
+# piece lies in sight, a piece in another part of the table is tried.
+target=""
+for area in "80 120 $((WIDTH / 2)) $((HEIGHT / 2))" "$((WIDTH / 2)) 120 $((WIDTH - 80)) $((HEIGHT / 2))" \
+  "80 $((HEIGHT / 2)) $((WIDTH / 2)) $((HEIGHT - 100))"; do
+  read -r left top right bottom <<<"$area"
+  shot half
+  read -r px py < <(python3 "$reader" spot "$out/half.png" $((X + left)) $((Y + top)) $((X + right)) $((Y + bottom))) ||
+    continue
+  drag 1 "$px" "$py" $((px + 40)) $((py + 30))
+  kept first
+  drag 1 $((px + 40)) $((py + 30)) $((px + 80)) $((py + 60))
+  kept second
+  read -r col row dx dy < <(python3 "$reader" moved "$out/first.json" "$out/second.json") || fail "the drag moved no piece"
+  echo "piece $col,$row went $dx,$dy on the table for 40,30 on the screen"
+  near "$dx" 78 2 && near "$dy" 59 2 || fail "a drag at 51.2% moved the piece by $dx,$dy table pixels, not 40,30 / 0.512"
+  gx=$((px + 80)) gy=$((py + 60))
+  target=$(python3 "$reader" snap "$out/second.json" "$col" "$row" "$gx" "$gy" 0.512 \
+    $((X + 40)) $((Y + 90)) $((X + WIDTH - 40)) $((Y + HEIGHT - 60))) && break
+  echo "no neighbour of piece $col,$row in sight"
+done
+[[ -n "$target" ]] || fail "no piece at 51.2% had a neighbour in sight"
+read -r tx ty <<<"$target"
 echo "dragging it from $gx,$gy to $tx,$ty"
 drag 1 "$gx" "$gy" "$tx" "$ty"
 kept snapped
