@@ -236,6 +236,10 @@ void TBoardPainter::PaintResting(TBitmap32& target, const TScene& scene, bool fo
         TRect::FromSize(scene.Origin.X, scene.Origin.Y, scene.View.ViewWidth(), scene.View.ViewHeight())
             .Intersect(target.BoundsRect());
     const TRect part = target.HasClipRect() ? area.Intersect(target.ClipRect()) : area;
+    if (part.IsEmpty())
+        return; // a repaint elsewhere (a clock beside the board) leaves the layer and the composite
+    composite_.Clear();
+    layerHeld_ = forDrag;
     const double zoom = scene.View.Zoom();
     RestingKey(scene, key_);
     if (resting_.Restore(target, area, part, key_, zoom))
@@ -282,9 +286,7 @@ void TBoardPainter::Paint(TBitmap32& target, const TScene& scene, bool fromLayer
             target.Draw(layerArea.Left, layerArea.Top, layer);
         }
     } else {
-        composite_.Clear();
-        layerHeld_ = anyPicked && !anyRotating;
-        PaintResting(target, scene, layerHeld_);
+        PaintResting(target, scene, anyPicked && !anyRotating);
     }
     if (anyRotating) {
         for (const engine::TQuarterTurn::TPivot& pivot : scene.Turn->Pivots())

@@ -119,7 +119,8 @@ TEST_F(PainterTest, ThePiecesKeptAsALayerShowWhatDrawingEveryPieceShows)
 
 // The same pieces painted a second time are kept, and from then on come from the layer, not
 // drawn again (an image changed behind the painter's back shows only once the painter forgets
-// the pieces); a painter that keeps no layer for so few pieces draws them every time.
+// the pieces), also after a repaint beside the board; a painter that keeps no layer for so few
+// pieces draws them every time.
 TEST_F(PainterTest, AnUnchangedBoardIsCopiedFromTheLayerWhenThereAreEnoughPieces)
 {
     gui::TBoardPainter fewPieces; // twelve pieces, fewer than it keeps a layer for
@@ -128,6 +129,7 @@ TEST_F(PainterTest, AnUnchangedBoardIsCopiedFromTheLayerWhenThereAreEnoughPieces
         Paint(*painter);
     }
     const TBitmap32 before = Paint(painter_);
+    EXPECT_EQ(Paint(painter_, TRect{0, 0, 8, 4}, &before), before); // beside the board
     for (TPiece& p : model_.Pieces())
         for (int k = 0; k < 4; ++k)
             p.Images[k] = boardtest::EncodeImage(TBitmap32(p.RotatedWidth(k), p.RotatedHeight(k)));
