@@ -89,7 +89,6 @@ void TPzThemeBitmapItem::SetPart(int index, const TBitmap32& picture, const TRec
     MakeDrawable(part);
 }
 
-
 void TPzThemeBitmapItem::Reserve(const TRect& rect)
 {
     partPixels_ += int64_t(std::max(rect.Width(), 0)) * std::max(rect.Height(), 0);
