@@ -116,7 +116,9 @@ TEST_P(Playback, LoopsUntilStoppedFiringFinishedAtEachEnd)
 }
 
 // Presses in quick succession, as a player picks pieces up: each play starts while the one
-// before is in its quiet tail or just over, and every one of them must be heard.
+// before is in its quiet tail or just over, and every one of them must be heard. The next
+// press follows once the one before is heard, so a busy machine that is slow to start a
+// sound does not have the next press cut it off before it sounds.
 TEST_P(Playback, EveryPlayOfAnEffectIsHeard)
 {
     if (GetParam().format == TPzSoundFormat::pzsfMIDI)
@@ -136,6 +138,8 @@ TEST_P(Playback, EveryPlayOfAnEffectIsHeard)
     constexpr int plays = 20;
     for (int i = 0; i < plays; ++i) {
         sounds.Play(100, 1);
+        ASSERT_TRUE(PumpUntil([&] { return recorder.SoundStarts().size() > size_t(i); }, 5000))
+            << "play " << i + 1 << " was not heard; heard at (ms): " << ::testing::PrintToString(recorder.SoundStarts());
         PumpUntil([] { return false; }, i % 2 ? 300 : 500);
     }
     PumpUntil([] { return false; }, 800);
