@@ -1,5 +1,7 @@
 #include "gui/HeldComposite.h"
 
+#include "gui/RowBands.h"
+
 #include "graphics/Blend.h"
 
 #include <algorithm>
@@ -83,27 +85,30 @@ void THeldComposite::Paint(graphics::TBitmap32& target, const TRect& clip, const
         if (left < right)
             std::memcpy(out + left, below + (left - layerArea.Left), static_cast<size_t>(right - left) * sizeof(TColor32));
     };
-    for (int y = paint.Top; y < paint.Bottom; ++y) {
-        // What lies below with the finished and once-blended pixels over it in one pass, then
-        // further blends.
-        TColor32* out = target.ScanLine(y);
-        const TColor32* below = layer.ScanLine(y - layerArea.Top);
-        if (y < moved.Top || y >= moved.Bottom || from >= to) {
-            copyBelow(out, below, paint.Left, paint.Right);
-            continue;
+    // A selection of hundreds of pieces covers most of the frame: its rows go in bands.
+    TRowBands::Run(paint.Top, paint.Bottom, paint.Width(), [&](int bandTop, int bandBottom) {
+        for (int y = bandTop; y < bandBottom; ++y) {
+            // What lies below with the finished and once-blended pixels over it in one pass, then
+            // further blends.
+            TColor32* out = target.ScanLine(y);
+            const TColor32* below = layer.ScanLine(y - layerArea.Top);
+            if (y < moved.Top || y >= moved.Bottom || from >= to) {
+                copyBelow(out, below, paint.Left, paint.Right);
+                continue;
+            }
+            copyBelow(out, below, paint.Left, from);
+            copyBelow(out, below, to, paint.Right);
+            const size_t ay = static_cast<size_t>(y - moved.Top), row = ay * areaWidth;
+            graphics::BlendOverRow(out + from, pixels_.data() + row + static_cast<size_t>(from - moved.Left),
+                                   below + (from - layerArea.Left), to - from);
+            for (uint32_t b = rowBlends_[ay]; b < rowBlends_[ay + 1]; ++b) {
+                const TBlend& blend = blends_[b];
+                const int x = moved.Left + static_cast<int>(blend.at - row);
+                if (x >= from && x < to)
+                    out[x] = graphics::BlendPixel(blend.source, out[x], blend.weight);
+            }
         }
-        copyBelow(out, below, paint.Left, from);
-        copyBelow(out, below, to, paint.Right);
-        const size_t ay = static_cast<size_t>(y - moved.Top), row = ay * areaWidth;
-        graphics::BlendOverRow(out + from, pixels_.data() + row + static_cast<size_t>(from - moved.Left),
-                               below + (from - layerArea.Left), to - from);
-        for (uint32_t b = rowBlends_[ay]; b < rowBlends_[ay + 1]; ++b) {
-            const TBlend& blend = blends_[b];
-            const int x = moved.Left + static_cast<int>(blend.at - row);
-            if (x >= from && x < to)
-                out[x] = graphics::BlendPixel(blend.source, out[x], blend.weight);
-        }
-    }
+    });
     target.Changed(paint);
 }
 

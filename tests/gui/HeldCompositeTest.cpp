@@ -43,7 +43,8 @@ TBitmap32 Background(int width, int height)
 
 // Overlapping images with every mix of opaque and half-transparent pixels, moved and clipped:
 // the composite paints exactly what blending them one by one over the background paints, and
-// leaves the pixels outside the clip alone.
+// leaves the pixels outside the clip alone. A clip of the whole target is painted in bands of
+// rows on several threads; the last case puts the images across the bands' border.
 TEST(HeldCompositeTest, PaintsWhatBlendingTheImagesInTurnPaints)
 {
     rtl::TRandom random(9);
@@ -56,14 +57,16 @@ TEST(HeldCompositeTest, PaintsWhatBlendingTheImagesInTurnPaints)
     composite.Finish();
     ASSERT_TRUE(composite.Valid());
 
-    const TBitmap32 layer = Background(64, 48);
+    constexpr int width = 640, height = 480;
+    const TBitmap32 layer = Background(width, height);
     const struct {
         int dx, dy;
         TRect clip;
-    } cases[] = {{0, 0, {0, 0, 64, 48}},
-                 {5, -3, {0, 0, 64, 48}},
+    } cases[] = {{0, 0, {0, 0, width, height}},
+                 {5, -3, {0, 0, width, height}},
                  {-12, 9, {3, 10, 40, 30}},
-                 {20, 15, {30, 20, 64, 48}}};
+                 {20, 15, {30, 20, 64, 48}},
+                 {300, 225, {0, 0, width, height}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "moved " << c.dx << ", " << c.dy);
         TBitmap32 expected = layer;
@@ -75,11 +78,11 @@ TEST(HeldCompositeTest, PaintsWhatBlendingTheImagesInTurnPaints)
                     if (c.clip.Contains(tx, ty))
                         graphics::BlendRow(expected.ScanLine(ty) + tx, &pixel, 1, 255);
                 }
-        TBitmap32 painted(64, 48);
+        TBitmap32 painted(width, height);
         painted.Clear(0xFF123456u);
         composite.Paint(painted, c.clip, layer, layer.BoundsRect(), c.dx, c.dy);
-        for (int y = 0; y < 48; ++y)
-            for (int x = 0; x < 64; ++x)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
                 ASSERT_EQ(painted.Pixel(x, y), c.clip.Contains(x, y) ? expected.Pixel(x, y) : 0xFF123456u)
                     << x << "," << y;
     }

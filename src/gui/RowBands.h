@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+namespace gui {
+
+// Runs work over the rows [top, bottom) of a large area in bands, on this thread and on helper
+// threads, and returns when every band is done. The helpers are made at the first large area
+// and wait on a condition variable in between, so a still game pays nothing for them. An area
+// of fewer than kMinPixels pixels, or a machine with one processor, runs here alone.
+// work(bandTop, bandBottom) must touch only its own rows of what it writes and must not throw.
+class TRowBands {
+public:
+    static constexpr long long kMinPixels = 256 * 1024;
+    using TWork = std::function<void(int bandTop, int bandBottom)>;
+
+    static void Run(int top, int bottom, int width, const TWork& work);
+};
+
+} // namespace gui
