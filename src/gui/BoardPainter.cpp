@@ -4,6 +4,7 @@
 #include "engine/Shadow.h"
 #include "gui/BoardSprites.h"
 #include "gui/PzGraphicEngine.h"
+#include "gui/RowBands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +73,8 @@ void TBoardPainter::DrawSprite(TBitmap32& target, const TScene& scene, const TPi
     const TPoint at = ScreenOf(p, scene.View, scene.Origin);
     const int w = p.RotatedWidth(p.Rotation), h = p.RotatedHeight(p.Rotation);
     if (scene.View.IsIdentityScale()) {
-        DrawRuns(target, at.X, at.Y, p.Images[p.Rotation], w, h, alpha);
+        DrawRuns(target, target.ClipRect(), at.X, at.Y, p.Images[p.Rotation], w, h, alpha);
+        target.Changed(TRect::FromSize(at.X, at.Y, w, h).Intersect(target.ClipRect()));
         return;
     }
     // Scaled copies are made only for pieces in sight.
@@ -248,12 +250,30 @@ void TBoardPainter::PaintResting(TBitmap32& target, const TScene& scene, bool fo
     const TKeep policy = forDrag ? TKeep::Now : key_.size() >= layerFromPieces_ ? TKeep::IfRepeated : TKeep::Never;
     const bool keep = resting_.Begin(target, area, part, key_, zoom, policy);
     // Selected pieces over the others.
-    for (const TRestingLayer::TEntry& e : key_)
-        if (e.Look & kLookWhole)
-            DrawSprite(target, scene, scene.Model.AtIndex(e.Index), 255);
-    for (const TRestingLayer::TEntry& e : key_)
-        if (e.Look & kLookSelected)
-            DrawSprite(target, scene, scene.Model.AtIndex(e.Index), kSelectedAlpha);
+    constexpr struct {
+        uint32_t look, alpha;
+    } passes[] = {{kLookWhole, 255}, {kLookSelected, kSelectedAlpha}};
+    if (scene.View.IsIdentityScale()) {
+        // Straight from the coded images, in bands of rows: a drop of a large selection draws
+        // every piece again.
+        TRowBands::Run(part.Top, part.Bottom, part.Width(), [&](int bandTop, int bandBottom) {
+            const TRect band{part.Left, bandTop, part.Right, bandBottom};
+            for (const auto& pass : passes)
+                for (const TRestingLayer::TEntry& e : key_)
+                    if (e.Look & pass.look) {
+                        const TPiece& p = scene.Model.AtIndex(e.Index);
+                        DrawRuns(target, band, e.X, e.Y, p.Images[p.Rotation], p.RotatedWidth(p.Rotation),
+                                 p.RotatedHeight(p.Rotation), pass.alpha);
+                    }
+        });
+        target.Changed(part);
+    } else {
+        // Scaled copies are made as pieces come in sight, here.
+        for (const auto& pass : passes)
+            for (const TRestingLayer::TEntry& e : key_)
+                if (e.Look & pass.look)
+                    DrawSprite(target, scene, scene.Model.AtIndex(e.Index), pass.alpha);
+    }
     if (keep)
         resting_.Finish(target, part);
 }

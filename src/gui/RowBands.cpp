@@ -94,9 +94,15 @@ private:
 };
 
 // Up to four threads in all: past that, the memory the rows stream through is the limit.
+unsigned Helpers()
+{
+    static const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1;
+    return helpers;
+}
+
 TBandPool& Pool()
 {
-    static TBandPool pool(std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1);
+    static TBandPool pool(Helpers());
     return pool;
 }
 
@@ -107,7 +113,7 @@ void TRowBands::Run(int top, int bottom, int width, const TWork& work)
     if (bottom <= top)
         return;
     const long long pixels = static_cast<long long>(bottom - top) * std::max(width, 0);
-    if (pixels < kMinPixels || bottom - top < 2 || std::thread::hardware_concurrency() < 2) {
+    if (pixels < kMinPixels || bottom - top < 2 || Helpers() == 0) {
         work(top, bottom);
         return;
     }

@@ -5,6 +5,7 @@
 #include "engine/BoardModel.h"
 #include "engine/BoardView.h"
 #include "graphics/Bitmap32.h"
+#include "gui/RowBands.h"
 #include "rtl/Random.h"
 
 #include <gtest/gtest.h>
@@ -22,24 +23,26 @@ constexpr int kWidth = 240, kHeight = 180;
 
 class PainterTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { Build(kWidth, kHeight, {.Columns = 4, .Rows = 3, .CellWidth = 40, .CellHeight = 30, .Knob = 10}); }
+
+    // A frame of width x height with g's pieces heaped in its top-left quarter.
+    void Build(int width, int height, const boardtest::TGridSpec& g)
     {
-        const boardtest::TGridSpec g{.Columns = 4, .Rows = 3, .CellWidth = 40, .CellHeight = 30, .Knob = 10};
         model_.SetPieces(boardtest::MakePieces(g));
-        model_.TableWidth = kWidth * 2;
-        model_.TableHeight = kHeight * 2;
+        model_.TableWidth = width * 2;
+        model_.TableHeight = height * 2;
         rtl::TRandom random(5);
         for (TPiece& p : model_.Pieces()) { // a heap, so that pieces overlap
-            p.X = 20 + random.Next(120);
-            p.Y = 15 + random.Next(90);
+            p.X = 20 + random.Next(width / 2);
+            p.Y = 15 + random.Next(height / 2);
             p.Rotation = static_cast<uint8_t>(random.Next(4));
         }
-        view_.SetViewSize(kWidth - 20, kHeight - 10);
+        view_.SetViewSize(width - 20, height - 10);
         view_.SetTableSize(model_.TableWidth, model_.TableHeight);
-        background_.SetSize(kWidth, kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                background_.SetPixel(x, y, 0xFF000020u | uint32_t(x) << 16 | uint32_t(y) << 8);
+        background_.SetSize(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                background_.SetPixel(x, y, 0xFF000020u | uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8);
     }
 
     // The board painted by painter over the background, into the part clip of a target that
@@ -139,4 +142,24 @@ TEST_F(PainterTest, AnUnchangedBoardIsCopiedFromTheLayerWhenThereAreEnoughPieces
     EXPECT_EQ(Paint(fewPieces), clearImages);
     painter_.ForgetPieces();
     EXPECT_EQ(Paint(painter_), clearImages);
+}
+
+// A whole paint of a large frame draws and copies in bands of rows on several threads: drawn,
+// kept and copied from the layer, it shows what the frame painted in parts too small for bands
+// shows, selected pieces over the others.
+TEST_F(PainterTest, ALargeFrameInBandsShowsWhatItsPartsShow)
+{
+    constexpr int width = 1000, height = 600, strip = 150;
+    static_assert(width * strip < gui::TRowBands::kMinPixels && width * height > 2 * gui::TRowBands::kMinPixels);
+    Build(width, height, {.Columns = 12, .Rows = 8, .CellWidth = 60, .CellHeight = 50, .Knob = 15});
+    for (uint32_t i = 0; i < 96; i += 3)
+        model_.Selected().Insert(i);
+    TBitmap32 parts = background_;
+    for (int top = 0; top < height; top += strip) {
+        gui::TBoardPainter fresh;
+        parts = Paint(fresh, TRect{0, top, width, top + strip}, &parts);
+    }
+    ASSERT_NE(parts, background_);
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(Paint(painter_), parts) << "paint " << n;
 }
