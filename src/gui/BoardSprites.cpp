@@ -50,12 +50,12 @@ void WalkRuns(std::span<const uint8_t> runs, size_t total, Transparent&& transpa
 
 } // namespace
 
-void DrawRuns(TBitmap32& target, const TRect& area, int x, int y, std::span<const uint8_t> runs, int width, int height,
-              uint32_t masterAlpha)
+void DrawRuns(TBitmap32& target, const TRect& within, int x, int y, std::span<const uint8_t> runs, int width,
+              int height, uint32_t masterAlpha)
 {
     if (width <= 0 || height <= 0 || runs.empty())
         return;
-    const TRect clip = TRect::FromSize(x, y, width, height).Intersect(area);
+    const TRect clip = TRect::FromSize(x, y, width, height).Intersect(within);
     if (clip.IsEmpty())
         return;
     int row = 0, col = 0; // where the next run starts in the image

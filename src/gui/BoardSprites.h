@@ -16,11 +16,11 @@ namespace gui {
 // coded bytes or run past width x height pixels ends the walk.
 
 // Blends the coded image of width x height pixels onto target with its top-left corner at
-// (x, y), clipped to clip (which lies inside target); masterAlpha (0..255) scales every pixel's
-// weight. It writes only rows of clip and records no change in target, so bands of rows may
-// be drawn at once; the caller marks what changed.
-void DrawRuns(graphics::TBitmap32& target, const graphics::TRect& clip, int x, int y, std::span<const uint8_t> runs,
-              int width, int height, uint32_t masterAlpha);
+// (x, y), clipped to `within` (which lies inside target); masterAlpha (0..255) scales every
+// pixel's weight. It writes only rows of `within` and records no change in target, so bands of
+// rows may be drawn at once; the caller marks what changed.
+void DrawRuns(graphics::TBitmap32& target, const graphics::TRect& within, int x, int y,
+              std::span<const uint8_t> runs, int width, int height, uint32_t masterAlpha);
 
 // The pixel at index (row x width + column) of a coded image; 0 beyond its end.
 graphics::TColor32 RunPixel(std::span<const uint8_t> runs, size_t index);

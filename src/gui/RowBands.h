@@ -8,7 +8,8 @@ namespace gui {
 // threads, and returns when every band is done. The helpers are made at the first large area
 // and wait on a condition variable in between, so a still game pays nothing for them. An area
 // of fewer than kMinPixels pixels, or a machine with one processor, runs here alone.
-// work(bandTop, bandBottom) must touch only its own rows of what it writes and must not throw.
+// work(bandTop, bandBottom) must touch only its own rows of what it writes, must not throw and
+// must not run bands itself.
 class TRowBands {
 public:
     static constexpr long long kMinPixels = 256 * 1024;
