@@ -250,29 +250,31 @@ void TBoardPainter::PaintResting(TBitmap32& target, const TScene& scene, bool fo
     const TKeep policy = forDrag ? TKeep::Now : key_.size() >= layerFromPieces_ ? TKeep::IfRepeated : TKeep::Never;
     const bool keep = resting_.Begin(target, area, part, key_, zoom, policy);
     // Selected pieces over the others.
-    constexpr struct {
-        uint32_t look, alpha;
-    } passes[] = {{kLookWhole, 255}, {kLookSelected, kSelectedAlpha}};
+    const auto eachResting = [&](auto&& draw) {
+        constexpr struct {
+            uint32_t look, alpha;
+        } passes[] = {{kLookWhole, 255}, {kLookSelected, kSelectedAlpha}};
+        for (const auto& pass : passes)
+            for (const TRestingLayer::TEntry& e : key_)
+                if (e.Look & pass.look)
+                    draw(e, scene.Model.AtIndex(e.Index), pass.alpha);
+    };
     if (scene.View.IsIdentityScale()) {
         // Straight from the coded images, in bands of rows: a drop of a large selection draws
         // every piece again.
         TRowBands::Run(part.Top, part.Bottom, part.Width(), [&](int bandTop, int bandBottom) {
             const TRect band{part.Left, bandTop, part.Right, bandBottom};
-            for (const auto& pass : passes)
-                for (const TRestingLayer::TEntry& e : key_)
-                    if (e.Look & pass.look) {
-                        const TPiece& p = scene.Model.AtIndex(e.Index);
-                        DrawRuns(target, band, e.X, e.Y, p.Images[p.Rotation], p.RotatedWidth(p.Rotation),
-                                 p.RotatedHeight(p.Rotation), pass.alpha);
-                    }
+            eachResting([&](const TRestingLayer::TEntry& e, const TPiece& p, uint32_t alpha) {
+                DrawRuns(target, band, e.X, e.Y, p.Images[p.Rotation], p.RotatedWidth(p.Rotation),
+                         p.RotatedHeight(p.Rotation), alpha);
+            });
         });
         target.Changed(part);
     } else {
         // Scaled copies are made as pieces come in sight, here.
-        for (const auto& pass : passes)
-            for (const TRestingLayer::TEntry& e : key_)
-                if (e.Look & pass.look)
-                    DrawSprite(target, scene, scene.Model.AtIndex(e.Index), pass.alpha);
+        eachResting([&](const TRestingLayer::TEntry&, const TPiece& p, uint32_t alpha) {
+            DrawSprite(target, scene, p, alpha);
+        });
     }
     if (keep)
         resting_.Finish(target, part);

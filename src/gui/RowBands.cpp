@@ -108,15 +108,13 @@ TBandPool& Pool()
 
 } // namespace
 
-void TRowBands::Run(int top, int bottom, int width, const TWork& work)
+bool TRowBands::Shared(int top, int bottom, int width)
 {
-    if (bottom <= top)
-        return;
-    const long long pixels = static_cast<long long>(bottom - top) * std::max(width, 0);
-    if (pixels < kMinPixels || bottom - top < 2 || Helpers() == 0) {
-        work(top, bottom);
-        return;
-    }
+    return bottom > top && static_cast<long long>(bottom - top) * std::max(width, 0) >= kMinPixels && Helpers() > 0;
+}
+
+void TRowBands::RunShared(int top, int bottom, const TWork& work)
+{
     Pool().Run(top, bottom, work);
 }
 

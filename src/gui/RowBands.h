@@ -15,7 +15,20 @@ public:
     static constexpr long long kMinPixels = 256 * 1024;
     using TWork = std::function<void(int bandTop, int bandBottom)>;
 
-    static void Run(int top, int bottom, int width, const TWork& work);
+    template <class Work>
+    static void Run(int top, int bottom, int width, Work&& work)
+    {
+        // A small area calls work straight away; only a shared one goes through a std::function,
+        // which holds a reference and allocates nothing.
+        if (Shared(top, bottom, width))
+            RunShared(top, bottom, std::ref(work));
+        else if (top < bottom)
+            work(top, bottom);
+    }
+
+private:
+    static bool Shared(int top, int bottom, int width);
+    static void RunShared(int top, int bottom, const TWork& work);
 };
 
 } // namespace gui
