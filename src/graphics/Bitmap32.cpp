@@ -4,6 +4,7 @@
 
 #include "graphics/Blend.h"
 #include "graphics/Resampler.h"
+#include "graphics/RowBands.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -231,9 +232,11 @@ void TBitmap32::Draw(int x, int y, const TRect& srcRect, const TBitmap32& source
         return;
     const int sx = src.Left + (dst.Left - dstWanted.Left);
     const int sy = src.Top + (dst.Top - dstWanted.Top);
-    for (int row = 0; row < dst.Height(); ++row)
-        CombineRow(ScanLine(dst.Top + row) + dst.Left, source.ScanLine(sy + row) + sx, dst.Width(),
-                   source.drawMode_, source.masterAlpha_);
+    TRowBands::Run(dst.Top, dst.Bottom, dst.Width(), [&](int bandTop, int bandBottom) {
+        for (int row = bandTop; row < bandBottom; ++row)
+            CombineRow(ScanLine(row) + dst.Left, source.ScanLine(sy + row - dst.Top) + sx, dst.Width(),
+                       source.drawMode_, source.masterAlpha_);
+    });
     Changed(dst);
 }
 

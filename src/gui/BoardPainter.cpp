@@ -4,7 +4,7 @@
 #include "engine/Shadow.h"
 #include "gui/BoardSprites.h"
 #include "gui/PzGraphicEngine.h"
-#include "gui/RowBands.h"
+#include "graphics/RowBands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -262,7 +262,7 @@ void TBoardPainter::PaintResting(TBitmap32& target, const TScene& scene, bool fo
     if (scene.View.IsIdentityScale()) {
         // Straight from the coded images, in bands of rows: a drop of a large selection draws
         // every piece again.
-        TRowBands::Run(part.Top, part.Bottom, part.Width(), [&](int bandTop, int bandBottom) {
+        graphics::TRowBands::Run(part.Top, part.Bottom, part.Width(), [&](int bandTop, int bandBottom) {
             const TRect band{part.Left, bandTop, part.Right, bandBottom};
             eachResting([&](const TRestingLayer::TEntry& e, const TPiece& p, uint32_t alpha) {
                 DrawRuns(target, band, e.X, e.Y, p.Images[p.Rotation], p.RotatedWidth(p.Rotation),

@@ -1,6 +1,6 @@
 #include "gui/HeldComposite.h"
 
-#include "gui/RowBands.h"
+#include "graphics/RowBands.h"
 
 #include "graphics/Blend.h"
 
@@ -86,7 +86,7 @@ void THeldComposite::Paint(graphics::TBitmap32& target, const TRect& clip, const
             std::memcpy(out + left, below + (left - layerArea.Left), static_cast<size_t>(right - left) * sizeof(TColor32));
     };
     // A selection of hundreds of pieces covers most of the frame: its rows go in bands.
-    TRowBands::Run(paint.Top, paint.Bottom, paint.Width(), [&](int bandTop, int bandBottom) {
+    graphics::TRowBands::Run(paint.Top, paint.Bottom, paint.Width(), [&](int bandTop, int bandBottom) {
         for (int y = bandTop; y < bandBottom; ++y) {
             // What lies below with the finished and once-blended pixels over it in one pass, then
             // further blends.

@@ -1,6 +1,6 @@
 #include "gui/RestingLayer.h"
 
-#include "gui/RowBands.h"
+#include "graphics/RowBands.h"
 
 #include <atomic>
 #include <cstring>
@@ -48,14 +48,14 @@ bool TRestingLayer::Restore(TBitmap32& target, const TRect& area, const TRect& p
         return false;
     // At "fit" the board covers the frame: compare, then copy, in bands of rows.
     std::atomic<bool> same = true;
-    TRowBands::Run(part.Top, part.Bottom, part.Width(), [&](int bandTop, int bandBottom) {
+    graphics::TRowBands::Run(part.Top, part.Bottom, part.Width(), [&](int bandTop, int bandBottom) {
         for (int y = bandTop; y < bandBottom && same.load(std::memory_order_relaxed); ++y)
             if (std::memcmp(LayerRow(below_, area_, part, y), target.ScanLine(y) + part.Left, RowBytes(part)) != 0)
                 same = false;
     });
     if (!same)
         return false;
-    TRowBands::Run(part.Top, part.Bottom, part.Width(), [&](int bandTop, int bandBottom) {
+    graphics::TRowBands::Run(part.Top, part.Bottom, part.Width(), [&](int bandTop, int bandBottom) {
         for (int y = bandTop; y < bandBottom; ++y)
             std::memcpy(target.ScanLine(y) + part.Left, LayerRow(pixels_, area_, part, y), RowBytes(part));
     });

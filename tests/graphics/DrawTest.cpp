@@ -1,9 +1,11 @@
 #include "graphics/Bitmap32.h"
 #include "graphics/AffineTransformation.h"
 #include "graphics/Blend.h"
+#include "graphics/RowBands.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 using namespace graphics;
@@ -49,6 +51,33 @@ TEST(Draw, DrawModeAndMasterAlphaOfTheSource)
     dst.Draw(0, 0, src);
     EXPECT_EQ(dst.Pixel(0, 0), BlendPixel(0x80FF0000, 0xFF0000FF, Div255(0x80 * 128)));
     EXPECT_EQ(dst.Pixel(1, 0), BlendPixel(0xFF00FF00, 0xFF0000FF, 128));
+}
+
+TEST(Draw, ALargeDrawInBandsEqualsItsRowsDrawnOneByOne)
+{
+    // Large enough to be shared out in bands of rows; one row at a time is drawn on this thread.
+    constexpr int w = 1000, h = 600;
+    static_assert(static_cast<long long>(w) * h > 2 * TRowBands::kMinPixels && w < TRowBands::kMinPixels);
+    TBitmap32 src(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            src.SetPixel(x, y, static_cast<TColor32>((x + 3 * y) & 0xFF) << 24 | Color32(x, y, x ^ y));
+    TBitmap32 below = Numbered(w, h);
+    const struct {
+        TDrawMode mode;
+        uint32_t masterAlpha;
+    } cases[] = {{TDrawMode::Opaque, 255}, {TDrawMode::Blend, 255}, {TDrawMode::Blend, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "blend " << (c.mode == TDrawMode::Blend) << ", master alpha " << c.masterAlpha);
+        src.SetDrawMode(c.mode);
+        src.SetMasterAlpha(c.masterAlpha);
+        TBitmap32 whole = below, rows = below;
+        whole.Draw(-3, 5, {0, 1, w, h}, src);
+        for (int y = 1; y < h; ++y)
+            rows.Draw(-3, y + 4, {0, y, w, y + 1}, src);
+        for (int y = 0; y < h; ++y)
+            ASSERT_EQ(std::memcmp(whole.ScanLine(y), rows.ScanLine(y), w * sizeof(TColor32)), 0) << "row " << y;
+    }
 }
 
 TEST(Draw, CopyFromTakesARectangleAndPadsOutside)

@@ -5,7 +5,7 @@
 #include "engine/BoardModel.h"
 #include "engine/BoardView.h"
 #include "graphics/Bitmap32.h"
-#include "gui/RowBands.h"
+#include "graphics/RowBands.h"
 #include "rtl/Random.h"
 
 #include <gtest/gtest.h>
@@ -150,7 +150,7 @@ TEST_F(PainterTest, AnUnchangedBoardIsCopiedFromTheLayerWhenThereAreEnoughPieces
 TEST_F(PainterTest, ALargeFrameInBandsShowsWhatItsPartsShow)
 {
     constexpr int width = 1000, height = 600, strip = 150;
-    static_assert(width * strip < gui::TRowBands::kMinPixels && width * height > 2 * gui::TRowBands::kMinPixels);
+    static_assert(width * strip < graphics::TRowBands::kMinPixels && width * height > 2 * graphics::TRowBands::kMinPixels);
     Build(width, height, {.Columns = 12, .Rows = 8, .CellWidth = 60, .CellHeight = 50, .Knob = 15});
     for (uint32_t i = 0; i < 96; i += 3)
         model_.Selected().Insert(i);

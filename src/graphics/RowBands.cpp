@@ -1,4 +1,4 @@
-#include "gui/RowBands.h"
+#include "graphics/RowBands.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -6,9 +6,13 @@
 #include <thread>
 #include <vector>
 
-namespace gui {
+namespace graphics {
 
 namespace {
+
+// Set while this thread runs a band: the bands of a run started there stay on this thread, as
+// the pool runs one area at a time and its threads are busy with the outer one.
+thread_local bool tInBand = false;
 
 // Helper threads that take bands from a shared list; the thread that posts them takes bands too.
 class TBandPool {
@@ -64,7 +68,9 @@ private:
             const TBand band = bands_[next_++];
             const TRowBands::TWork& work = *work_;
             lock.unlock();
+            tInBand = true;
             work(band.Top, band.Bottom);
+            tInBand = false;
             lock.lock();
             if (--pending_ == 0)
                 done_.notify_all();
@@ -110,7 +116,8 @@ TBandPool& Pool()
 
 bool TRowBands::Shared(int top, int bottom, int width)
 {
-    return bottom > top && static_cast<long long>(bottom - top) * std::max(width, 0) >= kMinPixels && Helpers() > 0;
+    return bottom > top && static_cast<long long>(bottom - top) * std::max(width, 0) >= kMinPixels && !tInBand &&
+           Helpers() > 0;
 }
 
 void TRowBands::RunShared(int top, int bottom, const TWork& work)
@@ -118,4 +125,4 @@ void TRowBands::RunShared(int top, int bottom, const TWork& work)
     Pool().Run(top, bottom, work);
 }
 
-} // namespace gui
+} // namespace graphics

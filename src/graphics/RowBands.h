@@ -2,14 +2,14 @@
 
 #include <functional>
 
-namespace gui {
+namespace graphics {
 
 // Runs work over the rows [top, bottom) of a large area in bands, on this thread and on helper
 // threads, and returns when every band is done. The helpers are made at the first large area
 // and wait on a condition variable in between, so a still game pays nothing for them. An area
 // of fewer than kMinPixels pixels, or a machine with one processor, runs here alone.
-// work(bandTop, bandBottom) must touch only its own rows of what it writes, must not throw and
-// must not run bands itself.
+// work(bandTop, bandBottom) must touch only its own rows of what it writes and must not throw.
+// Bands run inside a band (a large draw within a banded pass) run on that band's thread alone.
 class TRowBands {
 public:
     static constexpr long long kMinPixels = 256 * 1024;
@@ -31,4 +31,4 @@ private:
     static void RunShared(int top, int bottom, const TWork& work);
 };
 
-} // namespace gui
+} // namespace graphics

@@ -1,5 +1,5 @@
 // Rows of an area handed out in bands: each row once, large areas on several threads.
-#include "gui/RowBands.h"
+#include "graphics/RowBands.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ TRun RunOver(int top, int bottom, int width)
     TRun run;
     run.visits.assign(static_cast<size_t>(bottom), 0);
     std::mutex mutex;
-    gui::TRowBands::Run(top, bottom, width, [&](int bandTop, int bandBottom) {
+    graphics::TRowBands::Run(top, bottom, width, [&](int bandTop, int bandBottom) {
         std::lock_guard lock(mutex);
         EXPECT_LE(top, bandTop);
         EXPECT_LT(bandTop, bandBottom);
@@ -64,11 +64,31 @@ TEST(RowBandsTest, ALargeAreaIsSharedWithAHelperThread)
     std::mutex mutex;
     std::set<std::thread::id> threads;
     std::condition_variable both;
-    gui::TRowBands::Run(0, 1000, 1000, [&](int, int) {
+    graphics::TRowBands::Run(0, 1000, 1000, [&](int, int) {
         std::unique_lock lock(mutex);
         threads.insert(std::this_thread::get_id());
         both.notify_all();
         both.wait_for(lock, std::chrono::seconds(10), [&] { return threads.size() >= 2; });
     });
     EXPECT_GE(threads.size(), 2u);
+}
+
+TEST(RowBandsTest, BandsRunInsideABandStayOnItsThread)
+{
+    // Each outer band runs a large area of its own, as a large draw inside a banded pass does;
+    // the pool is busy with the outer run, so the inner one must not wait for it.
+    std::mutex mutex;
+    std::vector<int> innerVisits(1000, 0);
+    bool innerLeftItsThread = false;
+    graphics::TRowBands::Run(0, 1000, 1000, [&](int bandTop, int bandBottom) {
+        const std::thread::id band = std::this_thread::get_id();
+        graphics::TRowBands::Run(bandTop, bandBottom, 1 << 20, [&](int top, int bottom) {
+            std::lock_guard lock(mutex);
+            innerLeftItsThread |= std::this_thread::get_id() != band;
+            for (int y = top; y < bottom; ++y)
+                ++innerVisits[static_cast<size_t>(y)];
+        });
+    });
+    EXPECT_FALSE(innerLeftItsThread);
+    EXPECT_EQ(innerVisits, std::vector<int>(1000, 1));
 }
