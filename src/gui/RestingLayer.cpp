@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 namespace gui {
 
@@ -46,19 +48,31 @@ bool TRestingLayer::Restore(TBitmap32& target, const TRect& area, const TRect& p
 {
     if (part.IsEmpty() || !Shows(area, key, zoom))
         return false;
-    // At "fit" the board covers the frame: compare, then copy, in bands of rows.
+    // At "fit" the board covers the frame. Each row is compared and copied while it is at hand,
+    // in bands of rows; when a band finds a row whose background changed, every band stops and
+    // the rows already copied get their background back (they were equal to it).
     std::atomic<bool> same = true;
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> copied; // rows [first, second) of target now from the layer
     graphics::TRowBands::Run(part.Top, part.Bottom, part.Width(), [&](int bandTop, int bandBottom) {
-        for (int y = bandTop; y < bandBottom && same.load(std::memory_order_relaxed); ++y)
-            if (std::memcmp(LayerRow(below_, area_, part, y), target.ScanLine(y) + part.Left, RowBytes(part)) != 0)
+        int y = bandTop;
+        for (; y < bandBottom && same.load(std::memory_order_relaxed); ++y) {
+            TColor32* row = target.ScanLine(y) + part.Left;
+            if (std::memcmp(LayerRow(below_, area_, part, y), row, RowBytes(part)) != 0) {
                 same = false;
+                break;
+            }
+            std::memcpy(row, LayerRow(pixels_, area_, part, y), RowBytes(part));
+        }
+        std::lock_guard lock(mutex);
+        copied.emplace_back(bandTop, y);
     });
-    if (!same)
+    if (!same) {
+        for (const auto& [first, last] : copied)
+            for (int y = first; y < last; ++y)
+                std::memcpy(target.ScanLine(y) + part.Left, LayerRow(below_, area_, part, y), RowBytes(part));
         return false;
-    graphics::TRowBands::Run(part.Top, part.Bottom, part.Width(), [&](int bandTop, int bandBottom) {
-        for (int y = bandTop; y < bandBottom; ++y)
-            std::memcpy(target.ScanLine(y) + part.Left, LayerRow(pixels_, area_, part, y), RowBytes(part));
-    });
+    }
     target.Changed(part);
     return true;
 }

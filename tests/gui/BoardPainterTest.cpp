@@ -146,7 +146,7 @@ TEST_F(PainterTest, AnUnchangedBoardIsCopiedFromTheLayerWhenThereAreEnoughPieces
 
 // A whole paint of a large frame draws and copies in bands of rows on several threads: drawn,
 // kept and copied from the layer, it shows what the frame painted in parts too small for bands
-// shows, selected pieces over the others.
+// shows, selected pieces over the others; and a change of background is found in any band.
 TEST_F(PainterTest, ALargeFrameInBandsShowsWhatItsPartsShow)
 {
     constexpr int width = 1000, height = 600, strip = 150;
@@ -162,4 +162,8 @@ TEST_F(PainterTest, ALargeFrameInBandsShowsWhatItsPartsShow)
     ASSERT_NE(parts, background_);
     for (int n = 0; n < 3; ++n)
         EXPECT_EQ(Paint(painter_), parts) << "paint " << n;
+    // A background changed in the last rows only: the bands that copied their rows before
+    // the change was found put them back, and the pieces are drawn over the new background.
+    background_.SetPixel(width / 2, height - 2, 0xFF00FF00u);
+    EXPECT_EQ(Paint(painter_), Fresh());
 }
