@@ -14,6 +14,7 @@ namespace graphics {
 int BlendRowAvx2(TColor32* dst, const TColor32* src, int n, uint32_t masterAlpha);
 int BlendOverRowAvx2(TColor32* dst, const TColor32* src, const TColor32* below, int n);
 int BlendColorRowAvx2(TColor32* dst, int n, TColor32 color, uint32_t weight);
+void BlendPixelsAtAvx2(TColor32* dst, const uint32_t* at, const TColor32* src, const uint32_t* weight, int n);
 #endif
 
 namespace {
@@ -63,10 +64,10 @@ std::vector<TBlendKernels> DetectKernels()
     std::vector<TBlendKernels> kernels;
 #if defined(JIGSAW_BLEND_AVX2)
     if (__builtin_cpu_supports("avx2"))
-        kernels.push_back({"AVX2", BlendRowAvx2, BlendOverRowAvx2, BlendColorRowAvx2});
+        kernels.push_back({"AVX2", BlendRowAvx2, BlendOverRowAvx2, BlendColorRowAvx2, BlendPixelsAtAvx2});
 #endif
 #if defined(__SSE2__)
-    kernels.push_back({"SSE2", BlendRowSse2, BlendOverRowSse2, BlendColorRowSse2});
+    kernels.push_back({"SSE2", BlendRowSse2, BlendOverRowSse2, BlendColorRowSse2, nullptr});
 #endif
     return kernels;
 }
@@ -128,6 +129,14 @@ void BlendColorRow(TColor32* dst, int n, TColor32 color, uint32_t weight)
         i = kernels->Color(dst, n, color, weight);
     for (; i < n; ++i)
         dst[i] = BlendPixel(color, dst[i], weight);
+}
+
+void BlendPixelsAt(TColor32* dst, const uint32_t* at, const TColor32* src, const uint32_t* weight, int n)
+{
+    if (const TBlendKernels* kernels = BestKernels(); kernels && kernels->At)
+        return kernels->At(dst, at, src, weight, n);
+    for (int i = 0; i < n; ++i)
+        dst[at[i]] = BlendPixel(src[i], dst[at[i]], weight[i]);
 }
 
 } // namespace graphics

@@ -1,5 +1,6 @@
 // The blend kernels for AVX2, eight pixels at a time. This file alone is compiled with AVX2
 // enabled, and it is only called after the processor was found to have it.
+#include "graphics/Blend.h"
 #include "graphics/BlendKernel.h"
 
 #include <immintrin.h>
@@ -46,6 +47,32 @@ int BlendOverRowAvx2(TColor32* dst, const TColor32* src, const TColor32* below, 
 int BlendColorRowAvx2(TColor32* dst, int n, TColor32 color, uint32_t weight)
 {
     return BlendColorKernel<Avx2>(dst, n, color, weight);
+}
+
+void BlendPixelsAtAvx2(TColor32* dst, const uint32_t* at, const TColor32* src, const uint32_t* weight, int n)
+{
+    const __m256i next = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7);
+    int i = 0;
+    for (; i + Avx2::kPixels <= n; i += Avx2::kPixels) {
+        // Eight different pixels are gathered, blended and put back at once; ascending
+        // positions repeat only side by side, and a group with a repeat goes one by one.
+        const __m256i positions = Avx2::Load(at + i);
+        const __m256i repeats = _mm256_cmpeq_epi32(positions, _mm256_permutevar8x32_epi32(positions, next));
+        if ((_mm256_movemask_epi8(repeats) & 0x0FFFFFFF) != 0) {
+            for (int k = i; k < i + Avx2::kPixels; ++k)
+                dst[at[k]] = BlendPixel(src[k], dst[at[k]], weight[k]);
+            continue;
+        }
+        const __m256i below = _mm256_i32gather_epi32(reinterpret_cast<const int*>(dst), positions, 4);
+        const __m256i w = Avx2::Load(weight + i);
+        alignas(32) TColor32 blended[Avx2::kPixels];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(blended),
+                           BlendPixels<Avx2>(Avx2::Load(src + i), below, Avx2::Or(w, _mm256_slli_epi32(w, 16))));
+        for (int k = 0; k < Avx2::kPixels; ++k)
+            dst[at[i + k]] = blended[k];
+    }
+    for (; i < n; ++i)
+        dst[at[i]] = BlendPixel(src[i], dst[at[i]], weight[i]);
 }
 
 } // namespace graphics

@@ -60,14 +60,21 @@ void THeldComposite::Finish()
     std::stable_sort(blends_.begin(), blends_.end(), [](const TBlend& a, const TBlend& b) { return a.at < b.at; });
     const size_t width = static_cast<size_t>(area_.Width()), height = static_cast<size_t>(std::max(area_.Height(), 0));
     rowBlends_.assign(height + 1, 0);
+    further_.Columns.resize(blends_.size());
+    further_.Sources.resize(blends_.size());
+    further_.Weights.resize(blends_.size());
     size_t blend = 0;
     for (size_t y = 0; y < height; ++y) {
         rowBlends_[y] = static_cast<uint32_t>(blend);
-        while (blend < blends_.size() && blends_[blend].at < (y + 1) * width)
-            ++blend;
+        for (; blend < blends_.size() && blends_[blend].at < (y + 1) * width; ++blend) {
+            further_.Columns[blend] = static_cast<uint32_t>(blends_[blend].at - y * width);
+            further_.Sources[blend] = blends_[blend].source;
+            further_.Weights[blend] = blends_[blend].weight;
+        }
     }
     rowBlends_[height] = static_cast<uint32_t>(blend);
     std::vector<uint8_t>().swap(state_);
+    std::vector<TBlend>().swap(blends_);
     valid_ = true;
 }
 
@@ -101,12 +108,14 @@ void THeldComposite::Paint(graphics::TBitmap32& target, const TRect& clip, const
             const size_t ay = static_cast<size_t>(y - moved.Top), row = ay * areaWidth;
             graphics::BlendOverRow(out + from, pixels_.data() + row + static_cast<size_t>(from - moved.Left),
                                    below + (from - layerArea.Left), to - from);
-            for (uint32_t b = rowBlends_[ay]; b < rowBlends_[ay + 1]; ++b) {
-                const TBlend& blend = blends_[b];
-                const int x = moved.Left + static_cast<int>(blend.at - row);
-                if (x >= from && x < to)
-                    out[x] = graphics::BlendPixel(blend.source, out[x], blend.weight);
-            }
+            // The row's further blends are in column order: those of the painted columns.
+            const uint32_t* columns = further_.Columns.data();
+            const uint32_t* first = std::lower_bound(columns + rowBlends_[ay], columns + rowBlends_[ay + 1],
+                                                     static_cast<uint32_t>(from - moved.Left));
+            const uint32_t* last = std::lower_bound(first, columns + rowBlends_[ay + 1], static_cast<uint32_t>(to - moved.Left));
+            const size_t b = static_cast<size_t>(first - columns);
+            graphics::BlendPixelsAt(out + moved.Left, first, further_.Sources.data() + b, further_.Weights.data() + b,
+                                    static_cast<int>(last - first));
         }
     });
     target.Changed(paint);

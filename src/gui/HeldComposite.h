@@ -36,11 +36,19 @@ public:
 
 private:
     enum TState : uint8_t { sEmpty, sFinished, sBlendedOnce, sBlendedMore };
-    // A further blend of one source pixel over the pixel at `at` (index in the area).
+    // A further blend of one source pixel over the pixel at `at` (index in the area), while
+    // the composite is made.
     struct TBlend {
         uint32_t at;
         graphics::TColor32 source;
         uint32_t weight;
+    };
+    // The further blends once it is made, row by row in the order they are replayed: the
+    // column in the area, the source pixel and its weight.
+    struct TRowBlends {
+        std::vector<uint32_t> Columns;
+        std::vector<graphics::TColor32> Sources;
+        std::vector<uint32_t> Weights;
     };
 
     graphics::TRect area_;
@@ -48,8 +56,9 @@ private:
     // Per pixel of the area: the finished colour, the first blend's source, or 0.
     std::vector<graphics::TColor32> pixels_;
     std::vector<uint8_t> state_; // while being made
-    std::vector<TBlend> blends_;
-    std::vector<uint32_t> rowBlends_; // further blends of row y: blends_[rowBlends_[y], rowBlends_[y + 1])
+    std::vector<TBlend> blends_; // while being made
+    TRowBlends further_;
+    std::vector<uint32_t> rowBlends_; // further blends of row y: [rowBlends_[y], rowBlends_[y + 1])
 };
 
 } // namespace gui

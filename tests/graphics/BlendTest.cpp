@@ -44,7 +44,7 @@ TEST(Blend, PixelMatchesTheDefinitionForEveryWeight)
 TEST(Blend, EveryVectorKernelAndTheRowsMatchThePixelBlend)
 {
     rtl::TRandom random(7);
-    // Each kernel alone (it leaves the pixels it did not do), then BlendRow.
+    // Each kernel alone (it leaves the pixels it did not do), then BlendRow and the others.
     std::vector<const TBlendKernels*> kernels{nullptr};
     for (const TBlendKernels& k : AvailableBlendKernels())
         kernels.push_back(&k);
@@ -79,6 +79,29 @@ TEST(Blend, EveryVectorKernelAndTheRowsMatchThePixelBlend)
                     << name << " over, n " << n;
                 ASSERT_TRUE(std::all_of(out.begin() + over, out.end(), [](TColor32 c) { return c == 0x12345678; }))
                     << name << " wrote past what it did, n " << n;
+            }
+        }
+        // Blends at ascending positions that repeat now and then, in and across registers.
+        if (!kernel || kernel->At) {
+            for (int n : {0, 1, 7, 8, 9, 16, 33, 100}) {
+                std::vector<uint32_t> at(n), weight(n);
+                std::vector<TColor32> src(n), dst(48), expected;
+                for (int i = 0; i < n; ++i) {
+                    at[i] = uint32_t(random.Next(48));
+                    src[i] = uint32_t(random.Next(0x10000)) << 16 | uint32_t(random.Next(0x10000));
+                    weight[i] = 1 + uint32_t(random.Next(254));
+                }
+                std::sort(at.begin(), at.end());
+                for (TColor32& c : dst)
+                    c = 0xFF000000u | uint32_t(random.Next(0x1000000));
+                expected = dst;
+                for (int i = 0; i < n; ++i)
+                    expected[at[i]] = BlendPixel(src[i], expected[at[i]], weight[i]);
+                if (kernel)
+                    kernel->At(dst.data(), at.data(), src.data(), weight.data(), n);
+                else
+                    BlendPixelsAt(dst.data(), at.data(), src.data(), weight.data(), n);
+                ASSERT_EQ(dst, expected) << name << " at, n " << n;
             }
         }
         std::vector<TColor32> dst(9, 0xFF102030);
