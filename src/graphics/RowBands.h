@@ -9,7 +9,7 @@ namespace graphics {
 // and wait on a condition variable in between, so a still game pays nothing for them. An area
 // of fewer than kMinPixels pixels, or a machine with one processor, runs here alone.
 // work(bandTop, bandBottom) must touch only its own rows of what it writes and must not throw.
-// Bands run inside a band (a large draw within a banded pass) run on that band's thread alone.
+// A run started inside a band (a large draw within a banded pass) stays on that band's thread.
 class TRowBands {
 public:
     static constexpr long long kMinPixels = 256 * 1024;

@@ -2,9 +2,9 @@
 
 #include "engine/RLE.h"
 #include "engine/Shadow.h"
+#include "graphics/RowBands.h"
 #include "gui/BoardSprites.h"
 #include "gui/PzGraphicEngine.h"
-#include "graphics/RowBands.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,7 @@
 #include "gui/HeldComposite.h"
 
-#include "graphics/RowBands.h"
-
 #include "graphics/Blend.h"
+#include "graphics/RowBands.h"
 
 #include <algorithm>
 #include <cstring>

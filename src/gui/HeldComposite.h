@@ -45,7 +45,7 @@ private:
     };
     // The further blends once it is made, row by row in the order they are replayed: the
     // column in the area, the source pixel and its weight.
-    struct TRowBlends {
+    struct TFurtherBlends {
         std::vector<uint32_t> Columns;
         std::vector<graphics::TColor32> Sources;
         std::vector<uint32_t> Weights;
@@ -57,7 +57,7 @@ private:
     std::vector<graphics::TColor32> pixels_;
     std::vector<uint8_t> state_; // while being made
     std::vector<TBlend> blends_; // while being made
-    TRowBlends further_;
+    TFurtherBlends further_;
     std::vector<uint32_t> rowBlends_; // further blends of row y: [rowBlends_[y], rowBlends_[y + 1])
 };
 
