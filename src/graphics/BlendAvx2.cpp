@@ -51,14 +51,18 @@ int BlendColorRowAvx2(TColor32* dst, int n, TColor32 color, uint32_t weight)
 
 void BlendPixelsAtAvx2(TColor32* dst, const uint32_t* at, const TColor32* src, const uint32_t* weight, int n)
 {
-    const __m256i next = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7);
+    // Each lane against the lanes one to four places on, round the register: every pair.
+    const __m256i turns[] = {_mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 0), _mm256_setr_epi32(2, 3, 4, 5, 6, 7, 0, 1),
+                             _mm256_setr_epi32(3, 4, 5, 6, 7, 0, 1, 2), _mm256_setr_epi32(4, 5, 6, 7, 0, 1, 2, 3)};
     int i = 0;
     for (; i + Avx2::kPixels <= n; i += Avx2::kPixels) {
-        // Eight different pixels are gathered, blended and put back at once; ascending
-        // positions repeat only side by side, and a group with a repeat goes one by one.
+        // Eight different pixels are gathered, blended and put back at once; a group in which
+        // a pixel repeats goes one by one, in order.
         const __m256i positions = Avx2::Load(at + i);
-        const __m256i repeats = _mm256_cmpeq_epi32(positions, _mm256_permutevar8x32_epi32(positions, next));
-        if ((_mm256_movemask_epi8(repeats) & 0x0FFFFFFF) != 0) {
+        __m256i repeats = _mm256_setzero_si256();
+        for (const __m256i& turn : turns)
+            repeats = Avx2::Or(repeats, _mm256_cmpeq_epi32(positions, _mm256_permutevar8x32_epi32(positions, turn)));
+        if (!_mm256_testz_si256(repeats, repeats)) {
             for (int k = i; k < i + Avx2::kPixels; ++k)
                 dst[at[k]] = BlendPixel(src[k], dst[at[k]], weight[k]);
             continue;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace gui {
 
@@ -57,7 +58,15 @@ void THeldComposite::Finish()
     // kept per pixel, in their order.
     std::erase_if(blends_, [this](const TBlend& b) { return state_[b.at] != sBlendedMore; });
     std::stable_sort(blends_.begin(), blends_.end(), [](const TBlend& a, const TBlend& b) { return a.at < b.at; });
+    // A row replays every pixel's first further blend, then every second one, and so on, each
+    // pass in column order: eight blends side by side then rarely fall on one pixel twice.
+    for (size_t b = 1; b < blends_.size(); ++b)
+        if (blends_[b].at == blends_[b - 1].at)
+            blends_[b].pass = blends_[b - 1].pass + 1;
     const size_t width = static_cast<size_t>(area_.Width()), height = static_cast<size_t>(std::max(area_.Height(), 0));
+    std::stable_sort(blends_.begin(), blends_.end(), [width](const TBlend& a, const TBlend& b) {
+        return std::pair(a.at / width, a.pass) < std::pair(b.at / width, b.pass);
+    });
     rowBlends_.assign(height + 1, 0);
     further_.Columns.resize(blends_.size());
     further_.Sources.resize(blends_.size());
@@ -107,14 +116,17 @@ void THeldComposite::Paint(graphics::TBitmap32& target, const TRect& clip, const
             const size_t ay = static_cast<size_t>(y - moved.Top), row = ay * areaWidth;
             graphics::BlendOverRow(out + from, pixels_.data() + row + static_cast<size_t>(from - moved.Left),
                                    below + (from - layerArea.Left), to - from);
-            // The row's further blends are in column order: those of the painted columns.
-            const uint32_t* columns = further_.Columns.data();
-            const uint32_t* first = std::lower_bound(columns + rowBlends_[ay], columns + rowBlends_[ay + 1],
-                                                     static_cast<uint32_t>(from - moved.Left));
-            const uint32_t* last = std::lower_bound(first, columns + rowBlends_[ay + 1], static_cast<uint32_t>(to - moved.Left));
-            const size_t b = static_cast<size_t>(first - columns);
-            graphics::BlendPixelsAt(out + moved.Left, first, further_.Sources.data() + b, further_.Weights.data() + b,
-                                    static_cast<int>(last - first));
+            const uint32_t first = rowBlends_[ay], last = rowBlends_[ay + 1];
+            if (from == moved.Left && to == moved.Right) {
+                graphics::BlendPixelsAt(out + moved.Left, further_.Columns.data() + first, further_.Sources.data() + first,
+                                        further_.Weights.data() + first, static_cast<int>(last - first));
+                continue;
+            }
+            for (uint32_t b = first; b < last; ++b) { // only the painted columns of the row
+                const int x = moved.Left + static_cast<int>(further_.Columns[b]);
+                if (x >= from && x < to)
+                    out[x] = graphics::BlendPixel(further_.Sources[b], out[x], further_.Weights[b]);
+            }
         }
     });
     target.Changed(paint);

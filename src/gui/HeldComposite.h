@@ -42,6 +42,7 @@ private:
         uint32_t at;
         graphics::TColor32 source;
         uint32_t weight;
+        uint32_t pass = 0; // how many further blends of the pixel come before it
     };
     // The further blends once it is made, row by row in the order they are replayed: the
     // column in the area, the source pixel and its weight.

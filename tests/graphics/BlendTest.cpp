@@ -81,7 +81,8 @@ TEST(Blend, EveryVectorKernelAndTheRowsMatchThePixelBlend)
                     << name << " wrote past what it did, n " << n;
             }
         }
-        // Blends at ascending positions that repeat now and then, in and across registers.
+        // Blends at positions that repeat now and then, near each other or apart, in and
+        // across registers.
         if (!kernel || kernel->At) {
             for (int n : {0, 1, 7, 8, 9, 16, 33, 100}) {
                 std::vector<uint32_t> at(n), weight(n);
@@ -91,7 +92,6 @@ TEST(Blend, EveryVectorKernelAndTheRowsMatchThePixelBlend)
                     src[i] = uint32_t(random.Next(0x10000)) << 16 | uint32_t(random.Next(0x10000));
                     weight[i] = 1 + uint32_t(random.Next(254));
                 }
-                std::sort(at.begin(), at.end());
                 for (TColor32& c : dst)
                     c = 0xFF000000u | uint32_t(random.Next(0x1000000));
                 expected = dst;
