@@ -14,7 +14,8 @@ namespace graphics {
 int BlendRowAvx2(TColor32* dst, const TColor32* src, int n, uint32_t masterAlpha);
 int BlendOverRowAvx2(TColor32* dst, const TColor32* src, const TColor32* below, int n);
 int BlendColorRowAvx2(TColor32* dst, int n, TColor32 color, uint32_t weight);
-void BlendPixelsAtAvx2(TColor32* dst, const uint32_t* at, const TColor32* src, const uint32_t* weight, int n);
+void BlendPixelsAtAvx2(TColor32* dst, const uint32_t* at, const TColor32* src, const uint32_t* weight, int n,
+                       uint32_t from, uint32_t to);
 #endif
 
 namespace {
@@ -131,12 +132,14 @@ void BlendColorRow(TColor32* dst, int n, TColor32 color, uint32_t weight)
         dst[i] = BlendPixel(color, dst[i], weight);
 }
 
-void BlendPixelsAt(TColor32* dst, const uint32_t* at, const TColor32* src, const uint32_t* weight, int n)
+void BlendPixelsAt(TColor32* dst, const uint32_t* at, const TColor32* src, const uint32_t* weight, int n,
+                   uint32_t from, uint32_t to)
 {
     if (const TBlendKernels* kernels = BestKernels(); kernels && kernels->At)
-        return kernels->At(dst, at, src, weight, n);
+        return kernels->At(dst, at, src, weight, n, from, to);
     for (int i = 0; i < n; ++i)
-        dst[at[i]] = BlendPixel(src[i], dst[at[i]], weight[i]);
+        if (at[i] >= from && at[i] < to)
+            dst[at[i]] = BlendPixel(src[i], dst[at[i]], weight[i]);
 }
 
 } // namespace graphics

@@ -42,8 +42,10 @@ void BlendRow(TColor32* dst, const TColor32* src, int n, uint32_t masterAlpha);
 void BlendOverRow(TColor32* dst, const TColor32* src, const TColor32* below, int n);
 // dst[i] := BlendPixel(color, dst[i], weight) for n pixels.
 void BlendColorRow(TColor32* dst, int n, TColor32 color, uint32_t weight);
-// dst[at[i]] := BlendPixel(src[i], dst[at[i]], weight[i]) for i = 0 to n - 1 in turn: the
-// blends of one pixel in their order, those of different pixels at once where they can be.
-void BlendPixelsAt(TColor32* dst, const uint32_t* at, const TColor32* src, const uint32_t* weight, int n);
+// dst[at[i]] := BlendPixel(src[i], dst[at[i]], weight[i]) for i = 0 to n - 1 in turn, where
+// from <= at[i] < to (below 2^31): the blends of one pixel in their order, those of different
+// pixels at once where they can be.
+void BlendPixelsAt(TColor32* dst, const uint32_t* at, const TColor32* src, const uint32_t* weight, int n,
+                   uint32_t from, uint32_t to);
 
 } // namespace graphics

@@ -49,11 +49,17 @@ int BlendColorRowAvx2(TColor32* dst, int n, TColor32 color, uint32_t weight)
     return BlendColorKernel<Avx2>(dst, n, color, weight);
 }
 
-void BlendPixelsAtAvx2(TColor32* dst, const uint32_t* at, const TColor32* src, const uint32_t* weight, int n)
+void BlendPixelsAtAvx2(TColor32* dst, const uint32_t* at, const TColor32* src, const uint32_t* weight, int n,
+                       uint32_t from, uint32_t to)
 {
+    const auto one = [&](int k) {
+        if (at[k] >= from && at[k] < to)
+            dst[at[k]] = BlendPixel(src[k], dst[at[k]], weight[k]);
+    };
     // Each lane against the lanes one to four places on, round the register: every pair.
     const __m256i turns[] = {_mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 0), _mm256_setr_epi32(2, 3, 4, 5, 6, 7, 0, 1),
                              _mm256_setr_epi32(3, 4, 5, 6, 7, 0, 1, 2), _mm256_setr_epi32(4, 5, 6, 7, 0, 1, 2, 3)};
+    const __m256i belowFrom = Avx2::Set32(from - 1), upTo = Avx2::Set32(to); // positions stay below 2^31
     int i = 0;
     for (; i + Avx2::kPixels <= n; i += Avx2::kPixels) {
         // Eight different pixels are gathered, blended and put back at once; a group in which
@@ -64,19 +70,25 @@ void BlendPixelsAtAvx2(TColor32* dst, const uint32_t* at, const TColor32* src, c
             repeats = Avx2::Or(repeats, _mm256_cmpeq_epi32(positions, _mm256_permutevar8x32_epi32(positions, turn)));
         if (!_mm256_testz_si256(repeats, repeats)) {
             for (int k = i; k < i + Avx2::kPixels; ++k)
-                dst[at[k]] = BlendPixel(src[k], dst[at[k]], weight[k]);
+                one(k);
             continue;
         }
-        const __m256i below = _mm256_i32gather_epi32(reinterpret_cast<const int*>(dst), positions, 4);
+        const __m256i inside = Avx2::And(_mm256_cmpgt_epi32(positions, belowFrom), _mm256_cmpgt_epi32(upTo, positions));
+        const int lanes = _mm256_movemask_ps(_mm256_castsi256_ps(inside));
+        if (lanes == 0)
+            continue;
+        const __m256i below =
+            _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(dst), positions, inside, 4);
         const __m256i w = Avx2::Load(weight + i);
         alignas(32) TColor32 blended[Avx2::kPixels];
         _mm256_store_si256(reinterpret_cast<__m256i*>(blended),
                            BlendPixels<Avx2>(Avx2::Load(src + i), below, Avx2::Or(w, _mm256_slli_epi32(w, 16))));
         for (int k = 0; k < Avx2::kPixels; ++k)
-            dst[at[i + k]] = blended[k];
+            if (lanes >> k & 1)
+                dst[at[i + k]] = blended[k];
     }
     for (; i < n; ++i)
-        dst[at[i]] = BlendPixel(src[i], dst[at[i]], weight[i]);
+        one(i);
 }
 
 } // namespace graphics

@@ -16,7 +16,8 @@ struct TBlendKernels {
     int (*Row)(TColor32* dst, const TColor32* src, int n, uint32_t masterAlpha);
     int (*Over)(TColor32* dst, const TColor32* src, const TColor32* below, int n);
     int (*Color)(TColor32* dst, int n, TColor32 color, uint32_t weight);
-    void (*At)(TColor32* dst, const uint32_t* at, const TColor32* src, const uint32_t* weight, int n);
+    void (*At)(TColor32* dst, const uint32_t* at, const TColor32* src, const uint32_t* weight, int n, uint32_t from,
+               uint32_t to);
 };
 
 const std::vector<TBlendKernels>& AvailableBlendKernels();

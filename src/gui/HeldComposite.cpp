@@ -117,16 +117,9 @@ void THeldComposite::Paint(graphics::TBitmap32& target, const TRect& clip, const
             graphics::BlendOverRow(out + from, pixels_.data() + row + static_cast<size_t>(from - moved.Left),
                                    below + (from - layerArea.Left), to - from);
             const uint32_t first = rowBlends_[ay], last = rowBlends_[ay + 1];
-            if (from == moved.Left && to == moved.Right) {
-                graphics::BlendPixelsAt(out + moved.Left, further_.Columns.data() + first, further_.Sources.data() + first,
-                                        further_.Weights.data() + first, static_cast<int>(last - first));
-                continue;
-            }
-            for (uint32_t b = first; b < last; ++b) { // only the painted columns of the row
-                const int x = moved.Left + static_cast<int>(further_.Columns[b]);
-                if (x >= from && x < to)
-                    out[x] = graphics::BlendPixel(further_.Sources[b], out[x], further_.Weights[b]);
-            }
+            graphics::BlendPixelsAt(out + moved.Left, further_.Columns.data() + first, further_.Sources.data() + first,
+                                    further_.Weights.data() + first, static_cast<int>(last - first),
+                                    static_cast<uint32_t>(from - moved.Left), static_cast<uint32_t>(to - moved.Left));
         }
     });
     target.Changed(paint);

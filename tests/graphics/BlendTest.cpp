@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using namespace graphics;
@@ -86,7 +87,7 @@ TEST(Blend, EveryVectorKernelAndTheRowsMatchThePixelBlend)
         if (!kernel || kernel->At) {
             for (int n : {0, 1, 7, 8, 9, 16, 33, 100}) {
                 std::vector<uint32_t> at(n), weight(n);
-                std::vector<TColor32> src(n), dst(48), expected;
+                std::vector<TColor32> src(n), dst(48);
                 for (int i = 0; i < n; ++i) {
                     at[i] = uint32_t(random.Next(48));
                     src[i] = uint32_t(random.Next(0x10000)) << 16 | uint32_t(random.Next(0x10000));
@@ -94,14 +95,17 @@ TEST(Blend, EveryVectorKernelAndTheRowsMatchThePixelBlend)
                 }
                 for (TColor32& c : dst)
                     c = 0xFF000000u | uint32_t(random.Next(0x1000000));
-                expected = dst;
-                for (int i = 0; i < n; ++i)
-                    expected[at[i]] = BlendPixel(src[i], expected[at[i]], weight[i]);
-                if (kernel)
-                    kernel->At(dst.data(), at.data(), src.data(), weight.data(), n);
-                else
-                    BlendPixelsAt(dst.data(), at.data(), src.data(), weight.data(), n);
-                ASSERT_EQ(dst, expected) << name << " at, n " << n;
+                for (const auto& [from, to] : {std::pair(0u, 48u), std::pair(5u, 44u)}) { // all, or the middle
+                    std::vector<TColor32> blended = dst, expected = dst;
+                    for (int i = 0; i < n; ++i)
+                        if (at[i] >= from && at[i] < to)
+                            expected[at[i]] = BlendPixel(src[i], expected[at[i]], weight[i]);
+                    if (kernel)
+                        kernel->At(blended.data(), at.data(), src.data(), weight.data(), n, from, to);
+                    else
+                        BlendPixelsAt(blended.data(), at.data(), src.data(), weight.data(), n, from, to);
+                    ASSERT_EQ(blended, expected) << name << " at, n " << n << ", from " << from << " to " << to;
+                }
             }
         }
         std::vector<TColor32> dst(9, 0xFF102030);
