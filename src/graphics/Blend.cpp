@@ -138,8 +138,7 @@ void BlendPixelsAt(TColor32* dst, const uint32_t* at, const TColor32* src, const
     if (const TBlendKernels* kernels = BestKernels(); kernels && kernels->At)
         return kernels->At(dst, at, src, weight, n, from, to);
     for (int i = 0; i < n; ++i)
-        if (at[i] >= from && at[i] < to)
-            dst[at[i]] = BlendPixel(src[i], dst[at[i]], weight[i]);
+        BlendPixelAt(dst, at[i], src[i], weight[i], from, to);
 }
 
 } // namespace graphics

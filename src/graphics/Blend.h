@@ -42,6 +42,13 @@ void BlendRow(TColor32* dst, const TColor32* src, int n, uint32_t masterAlpha);
 void BlendOverRow(TColor32* dst, const TColor32* src, const TColor32* below, int n);
 // dst[i] := BlendPixel(color, dst[i], weight) for n pixels.
 void BlendColorRow(TColor32* dst, int n, TColor32 color, uint32_t weight);
+// One blend of BlendPixelsAt: dst[at] := BlendPixel(src, dst[at], weight) if from <= at < to.
+inline void BlendPixelAt(TColor32* dst, uint32_t at, TColor32 src, uint32_t weight, uint32_t from, uint32_t to)
+{
+    if (at >= from && at < to)
+        dst[at] = BlendPixel(src, dst[at], weight);
+}
+
 // dst[at[i]] := BlendPixel(src[i], dst[at[i]], weight[i]) for i = 0 to n - 1 in turn, where
 // from <= at[i] < to (below 2^31): the blends of one pixel in their order, those of different
 // pixels at once where they can be.

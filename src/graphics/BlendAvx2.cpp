@@ -52,10 +52,7 @@ int BlendColorRowAvx2(TColor32* dst, int n, TColor32 color, uint32_t weight)
 void BlendPixelsAtAvx2(TColor32* dst, const uint32_t* at, const TColor32* src, const uint32_t* weight, int n,
                        uint32_t from, uint32_t to)
 {
-    const auto one = [&](int k) {
-        if (at[k] >= from && at[k] < to)
-            dst[at[k]] = BlendPixel(src[k], dst[at[k]], weight[k]);
-    };
+    const auto one = [&](int k) { BlendPixelAt(dst, at[k], src[k], weight[k], from, to); };
     // Each lane against the lanes one to four places on, round the register: every pair.
     const __m256i turns[] = {_mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 0), _mm256_setr_epi32(2, 3, 4, 5, 6, 7, 0, 1),
                              _mm256_setr_epi32(3, 4, 5, 6, 7, 0, 1, 2), _mm256_setr_epi32(4, 5, 6, 7, 0, 1, 2, 3)};
